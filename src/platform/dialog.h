@@ -1,0 +1,5 @@
+// The fatal-error box. The text also goes to standard error, which is all there is without a
+// display. Texts are given in code page 932, as the game stores them, and shown as UTF-8.
+#pragma once
+
+void platform_error_box(const char* caption, const char* text_cp932);

@@ -1,0 +1,3 @@
+#include "forge.h"
+
+bool forge_assets(const ForgeContext&) { return true; }

@@ -1,0 +1,14 @@
+// forge writes the whole content pack (data/, addon/ and a default config.dat) from content/.
+// The same inputs always give byte-identical files.
+#pragma once
+#include <string>
+
+struct ForgeContext {
+  std::string content_dir;  // the sources under content/
+  std::string out_dir;      // the playable folder, e.g. build/game
+};
+
+// Models, textures, the glyph sheet, sounds and config.dat.
+bool forge_assets(const ForgeContext& ctx);
+// Maps, point and message files, briefings and the sample add-ons.
+bool forge_missions(const ForgeContext& ctx);

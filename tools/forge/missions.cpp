@@ -1,0 +1,3 @@
+#include "forge.h"
+
+bool forge_missions(const ForgeContext&) { return true; }
