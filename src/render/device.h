@@ -1,14 +1,68 @@
 // The graphics device and the numbered resource slots every drawing part indexes.
 #pragma once
+#include <cstdint>
+
+#include "platform/gfx.h"
 
 constexpr int TEXTURE_SLOTS = 59;
 constexpr int MODEL_SLOTS = 63;
+
+// Texture slots: a texture handle, 0 when the slot is empty. Slots 0 .. 9 block textures, 20 .. 29
+// skins, 30 the glyph sheet, 35 the sky, 42 and 43 briefing pictures, 58 the add-on prop; the
+// rest are the fixed files loaded by create_device.
+extern GfxTexture textures[TEXTURE_SLOTS];
+
+// One model: its vertices (kept, so in-between meshes can be made from them), one index range
+// per subset (one per material of the file), and the buffers they are drawn from.
+constexpr int MODEL_MAX_SUBSETS = 32;
+struct Model {
+  ModelVertex* vertices;  // vertex_count entries, allocated at load time
+  uint16_t* indices;      // 3 x triangle_count entries
+  int vertex_count;
+  int triangle_count;
+  int subset_count;
+  int subset_first[MODEL_MAX_SUBSETS];  // first index of each subset
+  int subset_count_of[MODEL_MAX_SUBSETS];  // indices in each subset
+  GfxBuffer vertex_buffer;
+  GfxBuffer index_buffer;
+};
+extern Model models[MODEL_SLOTS];
+extern uint32_t model_subsets[MODEL_SLOTS];  // subsets draw_model draws; 0 for an empty slot
+
+// The fixed texture list: a path for each slot create_device fills, nullptr for the others.
+extern const char* const FIXED_TEXTURE_PATHS[TEXTURE_SLOTS];
+// The fixed model list: a path for each slot loaded at start-up, nullptr for the others.
+extern const char* const FIXED_MODEL_PATHS[MODEL_SLOTS];
 
 // Loads a BMP or DDS file into texture slot `slot` (released first) with `levels` mipmap levels
 // (0 = full chain). A file that cannot be loaded leaves the slot empty; no message.
 void load_texture(const char* path, int slot, int levels);
 void release_texture(int slot);
 bool texture_loaded(int slot);
+// Texture stage 0 = textures[slot]; an empty slot (or one outside the table) draws untextured.
+void set_texture_slot(int slot);
 
-// Loads a .x mesh into model slot `slot`; a file that cannot be loaded leaves it empty.
+// Loads a .x mesh into model slot `slot` (released first); a file that cannot be loaded leaves it
+// empty, and an empty slot draws nothing.
 void load_model(const char* path, int slot);
+void release_model(int slot);
+bool model_loaded(int slot);
+// Model `out` = model `a` with every position weight x a + (1 - weight) x b, vertex by vertex;
+// texture coordinates and subsets are a's. Leaves `out` empty unless a and b have the same count.
+void blend_meshes(int a, int b, int out, float weight);
+// The start-up model sequence: every fixed model in slot order, then the ten in-between meshes.
+void load_fixed_models();
+void release_models();
+
+// Draws model `model_slot` scaled, then rotated (yaw, pitch, roll), then moved to (x, y, z), with
+// texture slot `texture_slot`; the _untextured form keeps whatever texture stage 0 holds.
+void draw_model(float x, float y, float z, float pitch, float yaw, float roll, float scale,
+                int texture_slot, int model_slot);
+void draw_model_untextured(float x, float y, float z, float pitch, float yaw, float roll,
+                           float scale, int model_slot);
+
+// Opens the device, loads the fixed textures and sets the fixed states. On failure the message has
+// been shown; the caller then calls release_device and ends the program.
+bool create_device();
+// Empties every texture slot, then closes the device.
+void release_device();

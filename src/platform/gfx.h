@@ -1,0 +1,142 @@
+// The graphics device the game draws with. It keeps the meaning of the Direct3D 8 states the game
+// was designed around and runs them on OpenGL 3.3 core:
+//   - left-handed coordinates and row vectors: a point p is drawn at p x world x view x projection;
+//     projection matrices are built the Direct3D way (depth 0 .. 1) and converted once here;
+//   - clockwise triangles (as seen on the picture) are visible, counter-clockwise ones culled;
+//   - blending source-alpha / inverse-source-alpha is always on, and a pixel whose alpha is 0 or 1
+//     (of 255) is discarded: neither drawn nor written to the depth buffer;
+//   - texture stage 0 = texture x vertex colour for colour and alpha; no texture = vertex colour;
+//   - linear vertex fog on the view-space depth, switched on and off by the caller.
+// Everything is drawn into a 640 x 480 picture, which gfx_present shows in the window scaled up
+// with its aspect kept (black bars). The null backend keeps every handle and call valid and draws
+// nothing, for logic-only runs.
+#pragma once
+#include <cstdint>
+
+constexpr int PICTURE_WIDTH = 640;
+constexpr int PICTURE_HEIGHT = 480;
+
+// Vertex formats, with the Direct3D flexible-vertex-format values the game names them by.
+constexpr uint32_t FVF_WORLD = 0x142;   // position, colour, u v
+constexpr uint32_t FVF_SCREEN = 0x144;  // picture pixel x y, z = 0, rhw = 1, colour, u v
+constexpr uint32_t FVF_MODEL = 0x102;   // position, u v
+
+struct WorldVertex {
+  float x, y, z;
+  uint32_t color;  // ARGB
+  float u, v;
+};
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t color;  // ARGB
+  float u, v;
+};
+struct ModelVertex {
+  float x, y, z;
+  float u, v;
+};
+static_assert(sizeof(WorldVertex) == 24 && sizeof(ScreenVertex) == 28 && sizeof(ModelVertex) == 20,
+              "vertex layouts are the game's");
+
+// A 4 x 4 matrix in the Direct3D layout: m[row][column], row vectors, translation in row 3.
+struct GfxMatrix {
+  float m[4][4];
+};
+
+// Handles: 0 is "none". They stay valid in the null backend.
+typedef uint32_t GfxTexture;
+typedef uint32_t GfxBuffer;
+
+enum GfxPrimitive {
+  GFX_TRIANGLE_LIST,
+  GFX_TRIANGLE_FAN,
+  GFX_TRIANGLE_STRIP,
+  GFX_LINE_LIST,
+  GFX_LINE_STRIP,
+};
+
+// --- device -----------------------------------------------------------------------------------
+
+// Chooses the null backend (no context, nothing drawn) before gfx_open; for logic-only runs.
+void gfx_use_null_backend(bool on);
+bool gfx_null_backend();
+// Opens the device: an OpenGL 3.3 core context on the window given to gfx_attach_window
+// (platform/gfx_window.h), or, when no window was given, on a hidden window of its own (the
+// runner and the pixel tests draw offscreen). Sets the fixed states. False when no context can be
+// made; nothing is left open then.
+bool gfx_open();
+void gfx_close();
+bool gfx_is_open();
+
+// --- resources (load time only) ---------------------------------------------------------------
+
+// A texture from `levels` (1 .. 16) images of 32-bit pixels in memory order B, G, R, A (the
+// A8R8G8B8 layout), level 0 first, each half the size of the one before (at least 1).
+// `pixels[level]` points at width x height x 4 bytes, top row first. Returns 0 on failure.
+GfxTexture gfx_create_texture(int width, int height, int levels, const uint8_t* const* pixels);
+void gfx_release_texture(GfxTexture texture);
+int gfx_live_textures();  // textures currently created, for leak checks
+
+// A static buffer of vertices or 16/32-bit indices.
+GfxBuffer gfx_create_buffer(const void* data, int bytes);
+void gfx_release_buffer(GfxBuffer buffer);
+int gfx_live_buffers();
+
+// --- states -----------------------------------------------------------------------------------
+
+void gfx_set_texture(GfxTexture texture);  // texture stage 0; 0 = vertex colour alone
+GfxTexture gfx_current_texture();
+void gfx_set_world(const GfxMatrix& m);
+void gfx_set_view(const GfxMatrix& m);
+void gfx_set_projection(const GfxMatrix& m);
+void gfx_set_fog_enabled(bool on);
+void gfx_set_fog(uint32_t argb, float start, float end);
+
+// --- drawing ----------------------------------------------------------------------------------
+
+// Starts a frame: the 640 x 480 picture becomes the target.
+void gfx_begin_frame();
+// Clears the picture: colour when `color`, depth when `depth` (to `z`, 0 .. 1).
+void gfx_clear(bool color, uint32_t argb, bool depth, float z);
+// Draws `primitives` primitives of a vertex buffer (`fvf` names its layout) from vertex `first`.
+void gfx_draw_buffer(GfxBuffer buffer, uint32_t fvf, GfxPrimitive type, int first, int primitives);
+// Draws indexed triangles: `count` 16-bit indices from index `first` of `indices`.
+void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int first, int count);
+// Draws `primitives` primitives from vertices in memory (the caller's array is copied). Screen
+// quads and lines in a row are batched into one stream draw; the order of drawing is kept.
+void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* vertices);
+// Ends the frame and shows the picture in the window, scaled with its aspect kept.
+void gfx_present();
+
+// --- the picture --------------------------------------------------------------------------------
+
+// Copies the last finished picture (or the one being drawn) into `rgb`: 640 x 480 x 3 bytes, top
+// row first. False without a context.
+bool gfx_read_picture(uint8_t* rgb);
+// Writes the picture as a PNG file; false when it cannot be read or written.
+bool gfx_write_picture_png(const char* path);
+
+// Where the 640 x 480 picture lies in a drawable of dw x dh pixels: the largest rectangle of the
+// picture's aspect that fits, centred (black bars on the other sides).
+struct GfxRect {
+  int x, y, w, h;
+};
+GfxRect gfx_letterbox(int dw, int dh);
+// Maps a window position (in window coordinates as SDL reports the pointer) of a window of ww x
+// wh with a drawable of dw x dh to a pixel of the picture, clamped to 0 .. 639, 0 .. 479.
+void gfx_window_to_picture(int wx, int wy, int ww, int wh, int dw, int dh, int* px, int* py);
+
+// --- matrices (the Direct3D utility functions, left-handed, row vectors) ---------------------
+
+GfxMatrix gfx_identity();
+GfxMatrix gfx_multiply(const GfxMatrix& a, const GfxMatrix& b);  // a then b
+GfxMatrix gfx_scaling(float sx, float sy, float sz);
+GfxMatrix gfx_translation(float x, float y, float z);
+GfxMatrix gfx_rotation_x(float angle);
+GfxMatrix gfx_rotation_y(float angle);
+GfxMatrix gfx_rotation_z(float angle);
+GfxMatrix gfx_rotation_yaw_pitch_roll(float yaw, float pitch, float roll);
+GfxMatrix gfx_look_at_lh(const float eye[3], const float at[3], const float up[3]);
+GfxMatrix gfx_perspective_fov_lh(float fovy, float aspect, float zn, float zf);
+// Transforms a point by a matrix (row vector, divided by w).
+void gfx_transform_point(const GfxMatrix& m, const float in[3], float out[3]);
