@@ -1,0 +1,800 @@
+// The graphics device on OpenGL 3.3 core. One shader pair stands in for the fixed-function
+// pipeline the game was drawn with; see gfx.h for the conventions kept.
+#include "platform/gfx.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gfx_window.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+// --- device state -------------------------------------------------------------------------------
+
+bool use_null = false;
+bool device_open = false;
+SDL_Window* attached_window = nullptr;
+SDL_Window* own_window = nullptr;  // the hidden window used when none is attached
+SDL_Window* gl_window = nullptr;
+SDL_GLContext gl_context = nullptr;
+bool started_sdl_video = false;
+
+GLuint program = 0;
+GLuint vertex_array = 0;
+GLuint stream_buffer = 0;
+GLuint picture_framebuffer = 0;
+GLuint picture_color = 0;
+GLuint picture_depth = 0;
+GLuint white_texture = 0;  // bound when no texture is set, so the shader needs no branch
+
+GLint u_world_view = -1, u_projection = -1, u_screen = -1;
+GLint u_fog_on = -1, u_fog_range = -1, u_fog_color = -1;
+
+uint32_t null_next_handle = 1;
+int live_textures = 0;
+int live_buffers = 0;
+
+GfxTexture current_texture = 0;
+GfxMatrix world_matrix, view_matrix, projection_matrix;
+bool transforms_dirty = true;
+bool fog_on = false;
+uint32_t fog_color = 0;
+float fog_start = 0.0f, fog_end = 1.0f;
+
+// Attribute slots of the shader.
+constexpr GLuint ATTR_POSITION = 0, ATTR_COLOR = 1, ATTR_UV = 2;
+
+const char* const VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_world_view;
+uniform mat4 u_projection;
+uniform int u_screen;
+uniform int u_fog_on;
+uniform vec2 u_fog_range;
+out vec4 v_color;
+out vec2 v_uv;
+out float v_fog;
+void main() {
+  v_color = a_color;
+  v_uv = a_uv;
+  v_fog = 1.0;
+  if (u_screen != 0) {
+    // Picture pixels, y down, pixel centres on whole numbers as the game's 2D drawing expects.
+    gl_Position = vec4((a_position.x + 0.5) / 320.0 - 1.0, 1.0 - (a_position.y + 0.5) / 240.0,
+                       a_position.z * 2.0 - 1.0, 1.0);
+  } else {
+    vec4 view = u_world_view * vec4(a_position.xyz, 1.0);
+    gl_Position = u_projection * view;
+    if (u_fog_on != 0)
+      v_fog = clamp((u_fog_range.y - view.z) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  }
+}
+)";
+
+const char* const FRAGMENT_SHADER = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+in float v_fog;
+uniform sampler2D u_texture;
+uniform vec3 u_fog_color;
+out vec4 out_color;
+void main() {
+  vec4 c = texture(u_texture, v_uv) * v_color;
+  // Alpha 0 and 1 (of 255) are neither drawn nor written to the depth buffer.
+  if (c.a * 255.0 < 1.5) discard;
+  out_color = vec4(mix(u_fog_color, c.rgb, v_fog), c.a);
+}
+)";
+
+// --- the null backend and the open device -----------------------------------------------------
+
+bool gl_active() { return device_open && !use_null; }
+
+GLuint compile_shader(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    fprintf(stderr, "shader: %s\n", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+bool build_program() {
+  GLuint vs = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
+  GLuint fs = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) return false;
+  glUseProgram(program);
+  u_world_view = glGetUniformLocation(program, "u_world_view");
+  u_projection = glGetUniformLocation(program, "u_projection");
+  u_screen = glGetUniformLocation(program, "u_screen");
+  u_fog_on = glGetUniformLocation(program, "u_fog_on");
+  u_fog_range = glGetUniformLocation(program, "u_fog_range");
+  u_fog_color = glGetUniformLocation(program, "u_fog_color");
+  glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+  return true;
+}
+
+bool build_picture_target() {
+  glGenFramebuffers(1, &picture_framebuffer);
+  glGenRenderbuffers(1, &picture_color);
+  glGenRenderbuffers(1, &picture_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, picture_color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glBindRenderbuffer(GL_RENDERBUFFER, picture_depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture_color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture_depth);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// The states the game never changes: depth test, clockwise faces visible, blending always on.
+void set_fixed_states() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void make_white_texture() {
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_texture);
+  glBindTexture(GL_TEXTURE_2D, white_texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void close_context() {
+  if (gl_context) {
+    if (program) glDeleteProgram(program);
+    if (vertex_array) glDeleteVertexArrays(1, &vertex_array);
+    if (stream_buffer) glDeleteBuffers(1, &stream_buffer);
+    if (picture_framebuffer) glDeleteFramebuffers(1, &picture_framebuffer);
+    if (picture_color) glDeleteRenderbuffers(1, &picture_color);
+    if (picture_depth) glDeleteRenderbuffers(1, &picture_depth);
+    if (white_texture) glDeleteTextures(1, &white_texture);
+    SDL_GL_DeleteContext(gl_context);
+  }
+  program = vertex_array = stream_buffer = 0;
+  picture_framebuffer = picture_color = picture_depth = white_texture = 0;
+  gl_context = nullptr;
+  if (own_window) SDL_DestroyWindow(own_window);
+  own_window = nullptr;
+  gl_window = nullptr;
+  if (started_sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  started_sdl_video = false;
+}
+
+bool open_context() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    started_sdl_video = true;
+  }
+  gl_window = attached_window;
+  if (!gl_window) {
+    gfx_prepare_window();
+    own_window = SDL_CreateWindow("Veltrane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  PICTURE_WIDTH, PICTURE_HEIGHT,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    gl_window = own_window;
+  }
+  if (!gl_window) return false;
+  gl_context = SDL_GL_CreateContext(gl_window);
+  if (!gl_context) return false;
+  if (epoxy_gl_version() < 33) return false;
+  SDL_GL_SetSwapInterval(0);  // the game paces its own frames
+  if (!build_program() || !build_picture_target()) return false;
+  glGenVertexArrays(1, &vertex_array);
+  glBindVertexArray(vertex_array);
+  glGenBuffers(1, &stream_buffer);
+  make_white_texture();
+  set_fixed_states();
+  return true;
+}
+
+// --- batching of drawing from memory ------------------------------------------------------------
+
+// Consecutive user draws of one format and one kind (triangles or lines) are gathered as lists and
+// drawn with one call when anything else happens. Fans and strips become lists on the way in.
+constexpr int BATCH_BYTES = 64 * 1024;
+uint8_t batch[BATCH_BYTES];
+int batch_used = 0;
+int batch_vertices = 0;
+uint32_t batch_fvf = 0;
+bool batch_lines = false;
+
+int stride_of(uint32_t fvf) {
+  switch (fvf) {
+    case FVF_WORLD: return sizeof(WorldVertex);
+    case FVF_SCREEN: return sizeof(ScreenVertex);
+    case FVF_MODEL: return sizeof(ModelVertex);
+  }
+  return 0;
+}
+
+void upload_transforms() {
+  if (!transforms_dirty) return;
+  GfxMatrix world_view = gfx_multiply(world_matrix, view_matrix);
+  // Our matrices are row-major for row vectors; read as column-major they are the transposes
+  // that OpenGL's column vectors need, so they go in as they are.
+  glUniformMatrix4fv(u_world_view, 1, GL_FALSE, &world_view.m[0][0]);
+  glUniformMatrix4fv(u_projection, 1, GL_FALSE, &projection_matrix.m[0][0]);
+  transforms_dirty = false;
+}
+
+// Points the attributes at the bound array buffer, laid out as `fvf`.
+void bind_layout(uint32_t fvf, const uint8_t* base) {
+  int stride = stride_of(fvf);
+  glEnableVertexAttribArray(ATTR_POSITION);
+  glEnableVertexAttribArray(ATTR_UV);
+  if (fvf == FVF_SCREEN) {
+    glVertexAttribPointer(ATTR_POSITION, 4, GL_FLOAT, GL_FALSE, stride, base);
+    glEnableVertexAttribArray(ATTR_COLOR);
+    glVertexAttribPointer(ATTR_COLOR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 16);
+    glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, base + 20);
+  } else if (fvf == FVF_WORLD) {
+    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride, base);
+    glEnableVertexAttribArray(ATTR_COLOR);
+    glVertexAttribPointer(ATTR_COLOR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12);
+    glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, base + 16);
+  } else {
+    // No colour in the vertices: the diffuse colour is opaque white.
+    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride, base);
+    glDisableVertexAttribArray(ATTR_COLOR);
+    glVertexAttrib4f(ATTR_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, base + 12);
+  }
+  glUniform1i(u_screen, fvf == FVF_SCREEN ? 1 : 0);
+  glUniform1i(u_fog_on, fvf != FVF_SCREEN && fog_on ? 1 : 0);
+  upload_transforms();
+}
+
+void flush_batch() {
+  if (batch_vertices == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, stream_buffer);
+  glBufferData(GL_ARRAY_BUFFER, batch_used, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, batch_used, batch);
+  bind_layout(batch_fvf, nullptr);
+  glDrawArrays(batch_lines ? GL_LINES : GL_TRIANGLES, 0, batch_vertices);
+  batch_used = 0;
+  batch_vertices = 0;
+}
+
+void append_vertex(const uint8_t* vertex, int stride) {
+  memcpy(batch + batch_used, vertex, stride);
+  batch_used += stride;
+  ++batch_vertices;
+}
+
+// Vertices a primitive list of `primitives` primitives of `type` consists of.
+int vertex_count_of(GfxPrimitive type, int primitives) {
+  switch (type) {
+    case GFX_TRIANGLE_LIST: return 3 * primitives;
+    case GFX_TRIANGLE_FAN:
+    case GFX_TRIANGLE_STRIP: return primitives + 2;
+    case GFX_LINE_LIST: return 2 * primitives;
+    case GFX_LINE_STRIP: return primitives + 1;
+  }
+  return 0;
+}
+
+// Vertex k of primitive p of `type`, as an index into the caller's vertices. Strips alternate
+// their winding so that every triangle keeps the orientation of the first.
+void primitive_vertices(GfxPrimitive type, int p, int* out) {
+  switch (type) {
+    case GFX_TRIANGLE_LIST: out[0] = 3 * p; out[1] = 3 * p + 1; out[2] = 3 * p + 2; break;
+    case GFX_TRIANGLE_FAN: out[0] = 0; out[1] = p + 1; out[2] = p + 2; break;
+    case GFX_TRIANGLE_STRIP:
+      if (p % 2 == 0) { out[0] = p; out[1] = p + 1; out[2] = p + 2; }
+      else { out[0] = p + 1; out[1] = p; out[2] = p + 2; }
+      break;
+    case GFX_LINE_LIST: out[0] = 2 * p; out[1] = 2 * p + 1; break;
+    case GFX_LINE_STRIP: out[0] = p; out[1] = p + 1; break;
+  }
+}
+
+GLenum gl_primitive(GfxPrimitive type) {
+  switch (type) {
+    case GFX_TRIANGLE_LIST: return GL_TRIANGLES;
+    case GFX_TRIANGLE_FAN: return GL_TRIANGLE_FAN;
+    case GFX_TRIANGLE_STRIP: return GL_TRIANGLE_STRIP;
+    case GFX_LINE_LIST: return GL_LINES;
+    case GFX_LINE_STRIP: return GL_LINE_STRIP;
+  }
+  return GL_TRIANGLES;
+}
+
+void bind_texture(GfxTexture texture) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_texture);
+}
+
+}  // namespace
+
+// --- window handshake -------------------------------------------------------------------------
+
+void gfx_prepare_window() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+uint32_t gfx_window_flags() { return SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI; }
+
+void gfx_attach_window(SDL_Window* window) { attached_window = window; }
+SDL_Window* gfx_attached_window() { return attached_window; }
+
+// --- device -----------------------------------------------------------------------------------
+
+void gfx_use_null_backend(bool on) {
+  if (!device_open) use_null = on;
+}
+bool gfx_null_backend() { return use_null; }
+
+bool gfx_open() {
+  if (device_open) return true;
+  world_matrix = view_matrix = projection_matrix = gfx_identity();
+  transforms_dirty = true;
+  current_texture = 0;
+  fog_on = false;
+  batch_used = batch_vertices = 0;
+  if (!use_null && !open_context()) {
+    close_context();
+    return false;
+  }
+  device_open = true;
+  return true;
+}
+
+void gfx_close() {
+  if (!device_open) return;
+  if (!use_null) close_context();
+  device_open = false;
+  live_textures = live_buffers = 0;
+}
+
+bool gfx_is_open() { return device_open; }
+
+// --- resources --------------------------------------------------------------------------------
+
+GfxTexture gfx_create_texture(int width, int height, int levels, const uint8_t* const* pixels) {
+  if (!device_open || width < 1 || height < 1 || width > 8192 || height > 8192 || levels < 1 ||
+      levels > 16 || !pixels)
+    return 0;
+  if (use_null) {
+    ++live_textures;
+    return null_next_handle++;
+  }
+  flush_batch();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  int w = width, h = height;
+  for (int level = 0; level < levels; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 pixels[level]);
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  bind_texture(current_texture);
+  ++live_textures;
+  return texture;
+}
+
+void gfx_release_texture(GfxTexture texture) {
+  if (!device_open || texture == 0) return;
+  if (current_texture == texture) gfx_set_texture(0);
+  if (!use_null) {
+    flush_batch();
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+  }
+  --live_textures;
+}
+
+int gfx_live_textures() { return live_textures; }
+
+GfxBuffer gfx_create_buffer(const void* data, int bytes) {
+  if (!device_open || bytes <= 0 || !data) return 0;
+  if (use_null) {
+    ++live_buffers;
+    return null_next_handle++;
+  }
+  flush_batch();
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
+  ++live_buffers;
+  return buffer;
+}
+
+void gfx_release_buffer(GfxBuffer buffer) {
+  if (!device_open || buffer == 0) return;
+  if (!use_null) {
+    flush_batch();
+    GLuint name = buffer;
+    glDeleteBuffers(1, &name);
+  }
+  --live_buffers;
+}
+
+int gfx_live_buffers() { return live_buffers; }
+
+// --- states -----------------------------------------------------------------------------------
+
+void gfx_set_texture(GfxTexture texture) {
+  if (texture == current_texture) return;
+  if (gl_active()) {
+    flush_batch();
+    bind_texture(texture);
+  }
+  current_texture = texture;
+}
+
+GfxTexture gfx_current_texture() { return current_texture; }
+
+void gfx_set_world(const GfxMatrix& m) {
+  if (gl_active()) flush_batch();
+  world_matrix = m;
+  transforms_dirty = true;
+}
+
+void gfx_set_view(const GfxMatrix& m) {
+  if (gl_active()) flush_batch();
+  view_matrix = m;
+  transforms_dirty = true;
+}
+
+void gfx_set_projection(const GfxMatrix& m) {
+  if (gl_active()) flush_batch();
+  // Direct3D's depth runs 0 .. 1, OpenGL's -1 .. 1: z' = 2z - w, folded into the projection.
+  GfxMatrix fixed = m;
+  for (int r = 0; r < 4; ++r) fixed.m[r][2] = 2.0f * m.m[r][2] - m.m[r][3];
+  projection_matrix = fixed;
+  transforms_dirty = true;
+}
+
+void gfx_set_fog_enabled(bool on) {
+  if (on == fog_on) return;
+  if (gl_active()) flush_batch();
+  fog_on = on;
+}
+
+void gfx_set_fog(uint32_t argb, float start, float end) {
+  if (gl_active()) {
+    flush_batch();
+    glUniform3f(u_fog_color, ((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f,
+                (argb & 255) / 255.0f);
+    // Equal start and end would divide by zero; fog is then a step at that distance.
+    float e = end == start ? start + 1e-4f : end;
+    glUniform2f(u_fog_range, start, e);
+  }
+  fog_color = argb;
+  fog_start = start;
+  fog_end = end;
+}
+
+// --- drawing ----------------------------------------------------------------------------------
+
+void gfx_begin_frame() {
+  if (!gl_active()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
+  glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+}
+
+void gfx_clear(bool color, uint32_t argb, bool depth, float z) {
+  if (!gl_active()) return;
+  flush_batch();
+  GLbitfield mask = 0;
+  if (color) {
+    glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f,
+                 (argb & 255) / 255.0f, ((argb >> 24) & 255) / 255.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glClearDepth(z);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (mask) glClear(mask);
+}
+
+void gfx_draw_buffer(GfxBuffer buffer, uint32_t fvf, GfxPrimitive type, int first, int primitives) {
+  if (!gl_active() || buffer == 0 || primitives <= 0 || stride_of(fvf) == 0) return;
+  flush_batch();
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  bind_layout(fvf, nullptr);
+  glDrawArrays(gl_primitive(type), first, vertex_count_of(type, primitives));
+}
+
+void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int first, int count) {
+  if (!gl_active() || vertices == 0 || indices == 0 || count <= 0 || stride_of(fvf) == 0) return;
+  flush_batch();
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  bind_layout(fvf, nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 2));
+}
+
+void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* vertices) {
+  int stride = stride_of(fvf);
+  if (!gl_active() || primitives <= 0 || !vertices || stride == 0) return;
+  bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
+  int per = lines ? 2 : 3;
+  if (per * primitives * stride > BATCH_BYTES) {
+    // Too large to gather: draw it straight from a stream buffer of its own.
+    flush_batch();
+    glBindBuffer(GL_ARRAY_BUFFER, stream_buffer);
+    glBufferData(GL_ARRAY_BUFFER, vertex_count_of(type, primitives) * stride, vertices,
+                 GL_STREAM_DRAW);
+    bind_layout(fvf, nullptr);
+    glDrawArrays(gl_primitive(type), 0, vertex_count_of(type, primitives));
+    return;
+  }
+  if (batch_vertices > 0 && (batch_fvf != fvf || batch_lines != lines ||
+                             batch_used + per * primitives * stride > BATCH_BYTES))
+    flush_batch();
+  // World vertices carry no per-draw transform of their own, so they batch as well as screen
+  // ones; the world matrix of the moment applies to the whole batch, and setting it flushes.
+  batch_fvf = fvf;
+  batch_lines = lines;
+  const uint8_t* source = static_cast<const uint8_t*>(vertices);
+  for (int p = 0; p < primitives; ++p) {
+    int index[3];
+    primitive_vertices(type, p, index);
+    for (int k = 0; k < per; ++k) append_vertex(source + index[k] * stride, stride);
+  }
+}
+
+void gfx_present() {
+  if (!gl_active()) return;
+  flush_batch();
+  if (gl_window == own_window) return;  // nobody looks at a hidden window
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(gl_window, &dw, &dh);
+  GfxRect r = gfx_letterbox(dw, dh);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_framebuffer);
+  // The drawable's y runs upward, as the picture's rows do in the target: no flip.
+  glBlitFramebuffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, r.x, dh - r.y - r.h, r.x + r.w, dh - r.y,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  SDL_GL_SwapWindow(gl_window);
+  glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
+  glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+}
+
+// --- the picture ------------------------------------------------------------------------------
+
+bool gfx_read_picture(uint8_t* rgb) {
+  if (!gl_active() || !rgb) return false;
+  flush_batch();
+  glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
+  glReadPixels(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  // The target's rows run bottom-up; the picture's run top-down.
+  static uint8_t row[PICTURE_WIDTH * 3];
+  for (int y = 0; y < PICTURE_HEIGHT / 2; ++y) {
+    uint8_t* a = rgb + y * PICTURE_WIDTH * 3;
+    uint8_t* b = rgb + (PICTURE_HEIGHT - 1 - y) * PICTURE_WIDTH * 3;
+    memcpy(row, a, sizeof row);
+    memcpy(a, b, sizeof row);
+    memcpy(b, row, sizeof row);
+  }
+  return true;
+}
+
+bool gfx_write_picture_png(const char* path) {
+  static uint8_t rgb[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
+  if (!path || !gfx_read_picture(rgb)) return false;
+  return stbi_write_png(path, PICTURE_WIDTH, PICTURE_HEIGHT, 3, rgb, PICTURE_WIDTH * 3) != 0;
+}
+
+GfxRect gfx_letterbox(int dw, int dh) {
+  if (dw <= 0 || dh <= 0) return {0, 0, 0, 0};
+  // Width-limited or height-limited, whichever keeps 4:3 inside the drawable.
+  int w = dw, h = dw * PICTURE_HEIGHT / PICTURE_WIDTH;
+  if (h > dh) {
+    h = dh;
+    w = dh * PICTURE_WIDTH / PICTURE_HEIGHT;
+  }
+  return {(dw - w) / 2, (dh - h) / 2, w, h};
+}
+
+void gfx_window_to_picture(int wx, int wy, int ww, int wh, int dw, int dh, int* px, int* py) {
+  int x = 0, y = 0;
+  if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+    // Window coordinates to drawable pixels (they differ on high-DPI screens), then into the
+    // letterboxed picture.
+    double sx = static_cast<double>(wx) * dw / ww;
+    double sy = static_cast<double>(wy) * dh / wh;
+    GfxRect r = gfx_letterbox(dw, dh);
+    if (r.w > 0 && r.h > 0) {
+      x = static_cast<int>(std::floor((sx - r.x) * PICTURE_WIDTH / r.w));
+      y = static_cast<int>(std::floor((sy - r.y) * PICTURE_HEIGHT / r.h));
+    }
+  }
+  *px = x < 0 ? 0 : x > PICTURE_WIDTH - 1 ? PICTURE_WIDTH - 1 : x;
+  *py = y < 0 ? 0 : y > PICTURE_HEIGHT - 1 ? PICTURE_HEIGHT - 1 : y;
+}
+
+// --- matrices -----------------------------------------------------------------------------------
+
+GfxMatrix gfx_identity() {
+  GfxMatrix r = {};
+  for (int i = 0; i < 4; ++i) r.m[i][i] = 1.0f;
+  return r;
+}
+
+GfxMatrix gfx_multiply(const GfxMatrix& a, const GfxMatrix& b) {
+  GfxMatrix r = {};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0.0f;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
+GfxMatrix gfx_scaling(float sx, float sy, float sz) {
+  GfxMatrix r = gfx_identity();
+  r.m[0][0] = sx;
+  r.m[1][1] = sy;
+  r.m[2][2] = sz;
+  return r;
+}
+
+GfxMatrix gfx_translation(float x, float y, float z) {
+  GfxMatrix r = gfx_identity();
+  r.m[3][0] = x;
+  r.m[3][1] = y;
+  r.m[3][2] = z;
+  return r;
+}
+
+GfxMatrix gfx_rotation_x(float angle) {
+  GfxMatrix r = gfx_identity();
+  float c = std::cos(angle), s = std::sin(angle);
+  r.m[1][1] = c;
+  r.m[1][2] = s;
+  r.m[2][1] = -s;
+  r.m[2][2] = c;
+  return r;
+}
+
+GfxMatrix gfx_rotation_y(float angle) {
+  GfxMatrix r = gfx_identity();
+  float c = std::cos(angle), s = std::sin(angle);
+  r.m[0][0] = c;
+  r.m[0][2] = -s;
+  r.m[2][0] = s;
+  r.m[2][2] = c;
+  return r;
+}
+
+GfxMatrix gfx_rotation_z(float angle) {
+  GfxMatrix r = gfx_identity();
+  float c = std::cos(angle), s = std::sin(angle);
+  r.m[0][0] = c;
+  r.m[0][1] = s;
+  r.m[1][0] = -s;
+  r.m[1][1] = c;
+  return r;
+}
+
+// Roll about z first, then pitch about x, then yaw about y (row vectors).
+GfxMatrix gfx_rotation_yaw_pitch_roll(float yaw, float pitch, float roll) {
+  return gfx_multiply(gfx_multiply(gfx_rotation_z(roll), gfx_rotation_x(pitch)),
+                      gfx_rotation_y(yaw));
+}
+
+namespace {
+void normalize3(float v[3]) {
+  float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (len > 0.0f) {
+    v[0] /= len;
+    v[1] /= len;
+    v[2] /= len;
+  }
+}
+void cross3(const float a[3], const float b[3], float out[3]) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+float dot3(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+}  // namespace
+
+GfxMatrix gfx_look_at_lh(const float eye[3], const float at[3], const float up[3]) {
+  float z[3] = {at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]};
+  normalize3(z);
+  float x[3];
+  cross3(up, z, x);
+  normalize3(x);
+  float y[3];
+  cross3(z, x, y);
+  GfxMatrix r = gfx_identity();
+  for (int i = 0; i < 3; ++i) {
+    r.m[i][0] = x[i];
+    r.m[i][1] = y[i];
+    r.m[i][2] = z[i];
+  }
+  r.m[3][0] = -dot3(x, eye);
+  r.m[3][1] = -dot3(y, eye);
+  r.m[3][2] = -dot3(z, eye);
+  return r;
+}
+
+GfxMatrix gfx_perspective_fov_lh(float fovy, float aspect, float zn, float zf) {
+  GfxMatrix r = {};
+  float y_scale = 1.0f / std::tan(fovy / 2.0f);
+  r.m[0][0] = y_scale / aspect;
+  r.m[1][1] = y_scale;
+  r.m[2][2] = zf / (zf - zn);
+  r.m[2][3] = 1.0f;
+  r.m[3][2] = -zn * zf / (zf - zn);
+  return r;
+}
+
+void gfx_transform_point(const GfxMatrix& m, const float in[3], float out[3]) {
+  float v[4];
+  for (int j = 0; j < 4; ++j)
+    v[j] = in[0] * m.m[0][j] + in[1] * m.m[1][j] + in[2] * m.m[2][j] + m.m[3][j];
+  float w = v[3] != 0.0f ? v[3] : 1.0f;
+  out[0] = v[0] / w;
+  out[1] = v[1] / w;
+  out[2] = v[2] / w;
+}

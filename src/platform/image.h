@@ -1,0 +1,35 @@
+// Picture decoders for textures: BMP (and the other formats stb_image reads) and DDS (DXT1 with and
+// without 1-bit alpha, DXT3, DXT5, uncompressed 16-, 24- and 32-bit with any channel masks). Every
+// decoder checks the sizes its header claims against the bytes there are: a truncated or lying
+// file is refused, never read past.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int IMAGE_MAX_SIDE = 4096;
+constexpr int IMAGE_MAX_LEVELS = 16;
+
+// A decoded picture and its mipmap chain, 32-bit pixels in memory order B, G, R, A (A8R8G8B8),
+// top row first.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  int levels = 0;
+  std::vector<uint8_t> level_pixels[IMAGE_MAX_LEVELS];
+};
+
+// Decodes level 0 of a file held in memory; false (and `out` empty) when it is not a picture we
+// read or when its header does not fit its size.
+bool decode_image(const uint8_t* data, size_t size, DecodedImage* out);
+bool decode_bmp(const uint8_t* data, size_t size, DecodedImage* out);
+bool decode_dds(const uint8_t* data, size_t size, DecodedImage* out);
+
+// Number of levels a full chain of a w x h picture has (down to 1 x 1).
+int full_mip_count(int width, int height);
+// Builds levels 1 .. levels - 1 from level 0 by averaging 2 x 2 texels (a linear filter);
+// `levels` 0 means the full chain; more than the full chain is cut to it.
+void build_mip_chain(DecodedImage* image, int levels);
+
+// Reads a whole file through open_game_file, at most `max_bytes`; false when it cannot be read.
+bool read_game_file(const char* path, std::vector<uint8_t>* out, size_t max_bytes);
