@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/gfx_window.h"
+#include "platform/sdl_window.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -24,7 +24,6 @@ namespace {
 
 bool use_null = false;
 bool device_open = false;
-SDL_Window* attached_window = nullptr;
 SDL_Window* own_window = nullptr;  // the hidden window used when none is attached
 SDL_Window* gl_window = nullptr;
 SDL_GLContext gl_context = nullptr;
@@ -206,14 +205,22 @@ void close_context() {
   started_sdl_video = false;
 }
 
+// The same attributes the game window is made with: 3.3 core, double buffered.
+void prepare_gl_attributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 bool open_context() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     started_sdl_video = true;
   }
-  gl_window = attached_window;
+  gl_window = sdl_game_window();
   if (!gl_window) {
-    gfx_prepare_window();
+    prepare_gl_attributes();
     own_window = SDL_CreateWindow("Veltrane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   PICTURE_WIDTH, PICTURE_HEIGHT,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -351,21 +358,6 @@ void bind_texture(GfxTexture texture) {
 }
 
 }  // namespace
-
-// --- window handshake -------------------------------------------------------------------------
-
-void gfx_prepare_window() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-}
-
-uint32_t gfx_window_flags() { return SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI; }
-
-void gfx_attach_window(SDL_Window* window) { attached_window = window; }
-SDL_Window* gfx_attached_window() { return attached_window; }
 
 // --- device -----------------------------------------------------------------------------------
 

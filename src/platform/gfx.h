@@ -60,9 +60,8 @@ enum GfxPrimitive {
 // Chooses the null backend (no context, nothing drawn) before gfx_open; for logic-only runs.
 void gfx_use_null_backend(bool on);
 bool gfx_null_backend();
-// Opens the device: an OpenGL 3.3 core context on the window given to gfx_attach_window
-// (platform/gfx_window.h), or, when no window was given, on a hidden window of its own (the
-// runner and the pixel tests draw offscreen). Sets the fixed states. False when no context can be
+// Opens the device: an OpenGL 3.3 core context on the game window (platform/window.h), or, when
+// there is none, on a hidden window of its own (the runner and the pixel tests draw offscreen). Sets the fixed states. False when no context can be
 // made; nothing is left open then.
 bool gfx_open();
 void gfx_close();
