@@ -1,7 +1,35 @@
 #include "platform/dialog.h"
 
-#include <cstdio>
+#include <SDL.h>
 
-void platform_error_box(const char* caption, const char* text_cp932) {
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text_cp932 ? text_cp932 : "");
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/text.h"
+
+static bool stderr_only = false;
+
+void dialog_use_stderr_only(bool on) { stderr_only = on; }
+
+static bool is_headless_driver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether a box could be seen by anyone: a desktop is there and SDL is not drawing offscreen.
+static bool display_available() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return !is_headless_driver(SDL_GetCurrentVideoDriver());
+  if (is_headless_driver(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return false;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+void platform_error_box(const char* caption_cp932, const char* text_cp932) {
+  char caption[512], text[1024];
+  cp932_to_utf8(caption_cp932 ? caption_cp932 : "", caption, sizeof caption);
+  cp932_to_utf8(text_cp932 ? text_cp932 : "", text, sizeof text);
+  std::fprintf(stderr, "%s: %s\n", caption, text);
+  std::fflush(stderr);
+  if (stderr_only || !display_available()) return;
+  // No owner window and one OK button; a failure leaves standard error as the only report.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }

@@ -3,3 +3,6 @@
 #pragma once
 
 void platform_error_box(const char* caption, const char* text_cp932);
+
+// Keeps errors on standard error only: for runners and tests that nobody watches.
+void dialog_use_stderr_only(bool on);

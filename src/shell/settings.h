@@ -42,6 +42,21 @@ extern const uint8_t key_index_table[KEY_INDEX_COUNT];
 // The virtual-key code a key field binds, or 0 (no key) for an index outside the table.
 int bound_key(uint8_t key_index);
 
+// The index of the first key_index_table entry holding `vk`, or -1 when the table has none.
+int key_index_of(int vk);
+
+// The Windows name of a virtual key without its "VK_" prefix ("W", "LBUTTON", "NUMPAD4",
+// "OEM_COMMA", "F12"), or nullptr for a code without a name; and back, ignoring letter case
+// (-1 for an unknown name). Code 0 is "NONE".
+const char* key_name(int vk);
+int key_code_by_name(const char* name);
+
+// The settings a new player starts with: WASD moves, the arrows look and turn, the mouse looks,
+// the left button fires and the right one zooms, R reloads, space jumps, shift walks, G drops,
+// Q switches, 1 and 2 pick a weapon slot, X changes the fire mode; sensitivity 50, windowed,
+// sound and blood on, crosshair style 0. The one place these defaults are written down.
+void default_settings(ConfigData& out);
+
 // Reads up to 47 bytes of `path` into `config` with a single read. When the file cannot be
 // opened shows "config data open failed" and returns false.
 bool read_settings(const char* path);

@@ -1,0 +1,123 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace {
+
+bool library_missing = false;
+bool device_open = false;
+Mix_Chunk* chunks[AUDIO_SLOTS];
+int sounds_started = 0;
+int library_handle_storage;  // any non-null address will do as the handle
+
+bool valid_slot(int slot) { return slot >= 0 && slot < AUDIO_SLOTS; }
+
+void free_slot(int slot) {
+  if (chunks[slot]) {
+    Mix_FreeChunk(chunks[slot]);
+    chunks[slot] = nullptr;
+  }
+}
+
+// A free channel, or the one that has played longest when all are busy.
+int take_channel() {
+  int channel = Mix_GroupAvailable(-1);
+  if (channel >= 0) return channel;
+  channel = Mix_GroupOldest(-1);
+  if (channel >= 0) Mix_HaltChannel(channel);
+  return channel;
+}
+
+}  // namespace
+
+extern "C" {
+
+unsigned char DSinit(void* window) {
+  (void)window;  // SDL mixes for the process, not for a window
+  if (device_open) return 1;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  Mix_AllocateChannels(AUDIO_CHANNELS);
+  device_open = true;
+  sounds_started = 0;
+  return 1;
+}
+
+void DSload(const char* path, int slot) {
+  if (!device_open || !valid_slot(slot) || !path) return;
+  free_slot(slot);
+  char resolved[1024];
+  if (!resolve_game_path(path, resolved, sizeof resolved)) return;  // the slot stays silent
+  chunks[slot] = Mix_LoadWAV(resolved);
+}
+
+void DSrelease(int slot) {
+  if (!device_open || !valid_slot(slot)) return;
+  free_slot(slot);
+}
+
+void DSplay(int slot, int volume, int flags) {
+  (void)flags;
+  if (!device_open || !valid_slot(slot) || !chunks[slot]) return;
+  if (volume < 0) volume = 0;
+  if (volume > 100) volume = 100;
+  int channel = take_channel();
+  if (channel < 0) return;
+  Mix_Volume(channel, volume * MIX_MAX_VOLUME / 100);
+  if (Mix_PlayChannel(channel, chunks[slot], 0) >= 0) sounds_started++;
+}
+
+void DSend() {
+  if (!device_open) return;
+  Mix_HaltChannel(-1);
+  for (int slot = 0; slot < AUDIO_SLOTS; ++slot) free_slot(slot);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_open = false;
+}
+
+int DSver() { return 100; }
+
+}  // extern "C"
+
+namespace {
+
+struct Export {
+  const char* name;
+  void* address;
+};
+
+const Export exports[] = {
+    {"DSinit", (void*)&DSinit},   {"DSload", (void*)&DSload}, {"DSrelease", (void*)&DSrelease},
+    {"DSplay", (void*)&DSplay},   {"DSend", (void*)&DSend},   {"DSver", (void*)&DSver},
+};
+
+}  // namespace
+
+void* audio_open_library(const char* name) {
+  if (library_missing || !name || std::strcmp(name, AUDIO_LIBRARY_NAME) != 0) return nullptr;
+  return &library_handle_storage;
+}
+
+void* audio_find_export(void* library, const char* name) {
+  if (library != &library_handle_storage || !name) return nullptr;
+  for (const Export& e : exports)
+    if (std::strcmp(e.name, name) == 0) return e.address;
+  return nullptr;
+}
+
+void audio_close_library(void* library) { (void)library; }
+
+void audio_set_library_missing(bool missing) { library_missing = missing; }
+
+bool audio_slot_loaded(int slot) { return valid_slot(slot) && chunks[slot] != nullptr; }
+
+int audio_sounds_started() { return sounds_started; }

@@ -1,0 +1,163 @@
+#include "platform/input.h"
+
+#include <cstring>
+
+#include "platform/sdl_window.h"
+
+namespace {
+
+constexpr int PICTURE_W = 640;
+constexpr int PICTURE_H = 480;
+
+uint8_t vk_of_scancode[SDL_NUM_SCANCODES];
+bool scancodes_mapped = false;
+
+bool cursor_shown = true;
+float pointer_x = PICTURE_W / 2, pointer_y = PICTURE_H / 2;
+
+bool scripted = false;
+uint8_t script_keys[256];
+
+struct ScancodeKey {
+  SDL_Scancode scancode;
+  uint8_t vk;
+};
+
+// Keys whose code does not follow from a run of letters, digits or function keys.
+const ScancodeKey scancode_keys[] = {
+    {SDL_SCANCODE_RETURN, 13},       {SDL_SCANCODE_ESCAPE, 27},     {SDL_SCANCODE_BACKSPACE, 8},
+    {SDL_SCANCODE_TAB, 9},           {SDL_SCANCODE_SPACE, 32},      {SDL_SCANCODE_MINUS, 189},
+    {SDL_SCANCODE_EQUALS, 187},      {SDL_SCANCODE_LEFTBRACKET, 219},
+    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_BACKSLASH, 220}, {SDL_SCANCODE_NONUSHASH, 220},
+    {SDL_SCANCODE_SEMICOLON, 186},   {SDL_SCANCODE_APOSTROPHE, 222}, {SDL_SCANCODE_GRAVE, 192},
+    {SDL_SCANCODE_COMMA, 188},       {SDL_SCANCODE_PERIOD, 190},    {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_NONUSBACKSLASH, 226}, {SDL_SCANCODE_CAPSLOCK, 20}, {SDL_SCANCODE_PAUSE, 19},
+    {SDL_SCANCODE_INSERT, 45},       {SDL_SCANCODE_HOME, 36},       {SDL_SCANCODE_PAGEUP, 33},
+    {SDL_SCANCODE_DELETE, 46},       {SDL_SCANCODE_END, 35},        {SDL_SCANCODE_PAGEDOWN, 34},
+    {SDL_SCANCODE_RIGHT, 39},        {SDL_SCANCODE_LEFT, 37},       {SDL_SCANCODE_DOWN, 40},
+    {SDL_SCANCODE_UP, 38},           {SDL_SCANCODE_NUMLOCKCLEAR, 144},
+    {SDL_SCANCODE_KP_DIVIDE, 111},   {SDL_SCANCODE_KP_MULTIPLY, 106}, {SDL_SCANCODE_KP_MINUS, 109},
+    {SDL_SCANCODE_KP_PLUS, 107},     {SDL_SCANCODE_KP_ENTER, 13},   {SDL_SCANCODE_KP_0, 96},
+    {SDL_SCANCODE_KP_PERIOD, 110},   {SDL_SCANCODE_LSHIFT, 160},    {SDL_SCANCODE_RSHIFT, 161},
+    {SDL_SCANCODE_LCTRL, 162},       {SDL_SCANCODE_RCTRL, 163},     {SDL_SCANCODE_LALT, 164},
+    {SDL_SCANCODE_RALT, 165},
+};
+
+void map_scancodes() {
+  for (int i = 0; i < 26; ++i) vk_of_scancode[SDL_SCANCODE_A + i] = (uint8_t)('A' + i);
+  for (int i = 0; i < 9; ++i) vk_of_scancode[SDL_SCANCODE_1 + i] = (uint8_t)('1' + i);
+  vk_of_scancode[SDL_SCANCODE_0] = '0';
+  for (int i = 0; i < 12; ++i) vk_of_scancode[SDL_SCANCODE_F1 + i] = (uint8_t)(112 + i);
+  for (int i = 0; i < 9; ++i) vk_of_scancode[SDL_SCANCODE_KP_1 + i] = (uint8_t)(97 + i);
+  for (const ScancodeKey& k : scancode_keys) vk_of_scancode[k.scancode] = k.vk;
+  scancodes_mapped = true;
+}
+
+void set_down(uint8_t* keys, int vk) { keys[vk] = 0x80; }
+
+// Either-side codes follow from the left and right ones.
+void add_either_side(uint8_t* keys) {
+  if ((keys[160] | keys[161]) & 0x80) set_down(keys, 16);
+  if ((keys[162] | keys[163]) & 0x80) set_down(keys, 17);
+  if ((keys[164] | keys[165]) & 0x80) set_down(keys, 18);
+}
+
+void read_real_keys(uint8_t* out) {
+  if (!scancodes_mapped) map_scancodes();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count && sc < SDL_NUM_SCANCODES; ++sc)
+    if (state[sc] && vk_of_scancode[sc]) set_down(out, vk_of_scancode[sc]);
+  Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+  if (buttons & SDL_BUTTON_LMASK) set_down(out, 1);
+  if (buttons & SDL_BUTTON_RMASK) set_down(out, 2);
+  if (buttons & SDL_BUTTON_MMASK) set_down(out, 4);
+}
+
+float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void keep_pointer_on_picture() {
+  pointer_x = clamp(pointer_x, 0, PICTURE_W - 1);
+  pointer_y = clamp(pointer_y, 0, PICTURE_H - 1);
+}
+
+}  // namespace
+
+void input_read_keys(uint8_t out[256]) {
+  std::memset(out, 0, 256);
+  if (scripted) {
+    std::memcpy(out, script_keys, 256);
+  } else {
+    read_real_keys(out);
+  }
+  add_either_side(out);
+}
+
+void input_get_cursor(int* x, int* y) {
+  *x = (int)pointer_x;
+  *y = (int)pointer_y;
+}
+
+void input_set_cursor(int x, int y) {
+  pointer_x = (float)x;
+  pointer_y = (float)y;
+  if (scripted || !cursor_shown) return;
+  // With the system cursor on show, it has to be where the game says the pointer is.
+  SDL_Window* window = sdl_game_window();
+  if (!window) return;
+  int rx, ry, rw, rh;
+  input_picture_rect(&rx, &ry, &rw, &rh);
+  SDL_WarpMouseInWindow(window, rx + x * rw / PICTURE_W, ry + y * rh / PICTURE_H);
+}
+
+void input_show_cursor(bool show) {
+  cursor_shown = show;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || scripted) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  // Relative mode keeps the motion coming however far the mouse goes, and gives the pointer
+  // back to the desktop whenever the window loses focus.
+  if (sdl_game_window()) SDL_SetRelativeMouseMode(show ? SDL_FALSE : SDL_TRUE);
+}
+
+bool input_cursor_shown() { return cursor_shown; }
+
+void input_handle_event(const SDL_Event& event) {
+  if (scripted || event.type != SDL_MOUSEMOTION) return;
+  int rx, ry, rw, rh;
+  input_picture_rect(&rx, &ry, &rw, &rh);
+  if (rw <= 0 || rh <= 0) return;
+  if (cursor_shown) {
+    pointer_x = (float)(event.motion.x - rx) * PICTURE_W / rw;
+    pointer_y = (float)(event.motion.y - ry) * PICTURE_H / rh;
+  } else {
+    pointer_x += (float)event.motion.xrel * PICTURE_W / rw;
+    pointer_y += (float)event.motion.yrel * PICTURE_H / rh;
+  }
+  keep_pointer_on_picture();
+}
+
+void input_use_script(bool on) {
+  scripted = on;
+  std::memset(script_keys, 0, sizeof script_keys);
+  pointer_x = PICTURE_W / 2;
+  pointer_y = PICTURE_H / 2;
+}
+
+bool input_script_active() { return scripted; }
+
+void input_script_key(int vk, bool down) {
+  if (vk > 0 && vk < 256) script_keys[vk] = down ? 0x80 : 0;
+}
+
+void input_script_pointer(int x, int y) {
+  pointer_x = (float)x;
+  pointer_y = (float)y;
+  keep_pointer_on_picture();
+}
+
+void input_script_move(int dx, int dy) {
+  pointer_x += (float)dx;
+  pointer_y += (float)dy;
+  keep_pointer_on_picture();
+}

@@ -1,0 +1,11 @@
+// Inside the platform layer only: the SDL side of the game window, shared by the window, input and
+// graphics code.
+#pragma once
+#include <SDL.h>
+
+// The game window, or nullptr before it is made.
+SDL_Window* sdl_game_window();
+// The window code hands every event to input before it decides what the event means.
+void input_handle_event(const SDL_Event& event);
+// Where the 640 x 480 picture lies in the window, in window coordinates.
+void input_picture_rect(int* x, int* y, int* w, int* h);

@@ -1,0 +1,26 @@
+// The one game window: title "Veltrane", a client area of exactly 640 x 480 that cannot be
+// resized, or the whole screen when the settings ask for it (the picture is then scaled up with its
+// aspect kept). Its events are taken one at a time, the way the game's message loop expects.
+#pragma once
+
+bool window_create(bool fullscreen);
+void window_destroy();
+bool window_exists();
+// An opaque handle for libraries that want "the game window".
+void* window_handle();
+
+enum WindowEvent {
+  WINDOW_NO_EVENT,     // nothing was waiting
+  WINDOW_EVENT,        // one event was taken and handled
+  WINDOW_DESTROYED,    // the window was closed or the program was asked to quit
+};
+// Takes and handles one waiting event, if any.
+WindowEvent window_poll_event();
+
+// Whether the window is the one the user is working in (it has input focus). A runner without
+// a visible window can declare it always in front.
+bool window_in_foreground();
+void window_force_foreground(bool on);
+
+// The size of the client area in window coordinates (0 x 0 without a window).
+void window_client_size(int* w, int* h);
