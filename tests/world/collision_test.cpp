@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "world/collision.h"
+#include "world_fixture.h"
+
+namespace {
+
+using namespace world_test;
+
+class UnitBox : public testing::Test {
+ protected:
+  void SetUp() override { load_blocks({unit_box()}); }
+};
+
+TEST_F(UnitBox, PointInBlocks) {
+  struct Case {
+    Vec3 p;
+    int inside;
+  } cases[] = {
+      {{0.5f, 0.5f, 0.5f}, 1},
+      {{0.5f, 1.5f, 0.5f}, 0},
+      {{0.5f, -0.5f, 0.5f}, 0},
+      {{0.5f, 1.0f, 0.5f}, 0},    // exactly on the top plane counts as outside
+      {{0.0f, 0.5f, 0.5f}, 0},    // and on a side plane
+      {{0.5f, 0.999f, 0.5f}, 1},  // just below the top
+      {{0.01f, 0.01f, 0.99f}, 1},  // near a corner
+      {{1.01f, 0.5f, 0.5f}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(point_in_blocks(c.p.x, c.p.y, c.p.z), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
+}
+
+TEST_F(UnitBox, FindBlockAtReportsTheFaceItWasEnteredBy) {
+  struct Case {
+    int probe;
+    Vec3 outside, inside;
+    int entry_face;
+  } cases[] = {
+      {5, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, 1},  // from below
+      {6, {0.5f, 1.5f, 0.5f}, {0.5f, 0.9f, 0.5f}, 0},   // from above
+      {7, {0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.1f}, 2},
+      {8, {1.5f, 0.5f, 0.5f}, {0.9f, 0.5f, 0.5f}, 3},
+      {799, {-0.5f, 0.5f, 0.5f}, {0.1f, 0.5f, 0.5f}, 5},  // the last probe id
+  };
+  for (const Case& c : cases) {
+    uint8_t face = 77;
+    EXPECT_EQ(find_block_at(c.outside.x, c.outside.y, c.outside.z, c.probe, &face), -1);
+    EXPECT_EQ(face, 77) << "not written when nothing is found";
+    EXPECT_EQ(face_memory[0][c.probe], c.entry_face);
+    EXPECT_EQ(find_block_at(c.inside.x, c.inside.y, c.inside.z, c.probe, &face), 0);
+    EXPECT_EQ(face, c.entry_face) << "probe " << c.probe;
+  }
+}
+
+TEST_F(UnitBox, ProbeIdsOutsideTheTableHaveNoMemory) {
+  static uint8_t before[MAX_BLOCKS][MAX_PROBES];
+  std::memcpy(before, face_memory, sizeof before);
+  for (int probe : {-1, 800, 100000}) {
+    uint8_t face = 77;
+    EXPECT_EQ(find_block_at(0.5f, -0.5f, 0.5f, probe, &face), -1);
+    EXPECT_EQ(find_block_at(0.5f, 0.5f, 0.5f, probe, &face), 0);
+    EXPECT_EQ(face, 0);
+  }
+  EXPECT_EQ(std::memcmp(before, face_memory, sizeof before), 0);
+}
+
+TEST(Collision, OverlappingBlocksAnswerWithTheHigherIndex) {
+  load_blocks({box_block(0, 0, 0, 10, 10, 10), box_block(5, 0, 5, 15, 10, 15)});
+  uint8_t face = 77;
+  // Seen outside block 0 through its far z face, but inside block 1 all along.
+  EXPECT_EQ(find_block_at(0.75f, 0.5f, 1.4f, 3, &face), 1);
+  EXPECT_EQ(face_memory[0][3], 4);
+  EXPECT_EQ(find_block_at(0.75f, 0.5f, 0.75f, 3, &face), 1);
+  EXPECT_EQ(face, 0) << "the entry face belongs to block 1, not block 0's face 4";
+}
+
+TEST(Collision, FaceMemoryIsClearedByTheNextMap) {
+  load_blocks({unit_box()});
+  uint8_t face = 0;
+  find_block_at(1.5f, 0.5f, 0.5f, 40, &face);
+  ASSERT_EQ(face_memory[0][40], 3);
+  load_blocks({unit_box()});
+  EXPECT_EQ(face_memory[0][40], 0);
+}
+
+TEST_F(UnitBox, TraceAndSegmentBlocked) {
+  struct Case {
+    const char* what;
+    Vec3 from, to;
+    int face;
+    Vec3 hit;
+  } cases[] = {
+      {"through along z", {0.5f, 0.5f, -1}, {0.5f, 0.5f, 2}, 2, {0.5f, 0.5f, 0}},
+      {"down through the top", {0.5f, 2, 0.5f}, {0.5f, -1, 0.5f}, 0, {0.5f, 1, 0.5f}},
+      {"slanted through x = 1", {2, 0.2f, 0.5f}, {-1, 0.8f, 0.5f}, 3, {1, 0.4f, 0.5f}},
+      {"from inside outwards", {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 3}, -1, {}},
+      {"stops short", {0.5f, 0.5f, -2}, {0.5f, 0.5f, -0.5f}, -1, {}},
+      {"misses beside", {1.5f, 0.5f, -1}, {1.5f, 0.5f, 2}, -1, {}},
+      {"zero length", {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, -1, {}},
+      {"ends inside", {0.5f, 0.5f, -1}, {0.5f, 0.5f, 0.5f}, 2, {0.5f, 0.5f, 0}},
+      // Through the top edge of face 2: both faces are equally near, the lower index wins.
+      {"exact tie on an edge", {0.5f, 2, -1}, {0.5f, 0, 1}, 0, {0.5f, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vec3 hit{9, 9, 9};
+    EXPECT_EQ(trace_nearest_face(&c.from, &c.to, &hit), c.face);
+    if (c.face >= 0) {
+      EXPECT_NEAR(hit.x, c.hit.x, 1e-6f);
+      EXPECT_NEAR(hit.y, c.hit.y, 1e-6f);
+      EXPECT_NEAR(hit.z, c.hit.z, 1e-6f);
+    } else {
+      EXPECT_EQ(hit.x, 9);  // untouched
+    }
+    EXPECT_EQ(trace_nearest_face(&c.from, &c.to, nullptr), c.face);
+    EXPECT_EQ(segment_blocked(&c.from, &c.to), c.face >= 0 ? 1 : 0);
+  }
+}
+
+TEST(Collision, TraceFindsTheNearestBlockNotTheFirst) {
+  load_blocks({box_block(0, 0, 30, 10, 10, 40), box_block(0, 0, 10, 10, 10, 20)});
+  Vec3 from{0.5f, 0.5f, 0}, to{0.5f, 0.5f, 5}, hit{};
+  EXPECT_EQ(trace_nearest_face(&from, &to, &hit), 1 * 6 + 2);
+  EXPECT_NEAR(hit.z, 1.0f, 1e-6f);
+  // Backwards the other block is nearer.
+  EXPECT_EQ(trace_nearest_face(&to, &from, &hit), 0 * 6 + 4);
+  EXPECT_NEAR(hit.z, 4.0f, 1e-6f);
+}
+
+TEST_F(UnitBox, SlideAgainstTheEntryFace) {
+  struct Case {
+    const char* what;
+    Vec3 old_pos, new_pos;
+    int rule;
+    Vec3 out;
+  } cases[] = {
+      {"head-on stops at the old position", {0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, 0,
+       {0.5f, 0.5f, -0.5f}},
+      {"steep entry, y free", {0.5f, 1.5f, 0.5f}, {0.6f, 0.9f, 0.5f}, 0, {0.5337f, 1.5008f, 0.5f}},
+      {"steep entry, y may not rise", {0.5f, 1.5f, 0.5f}, {0.6f, 0.9f, 0.5f}, 1, {0.5337f, 0.9f, 0.5f}},
+      {"steep entry, y kept", {0.5f, 1.5f, 0.5f}, {0.6f, 0.9f, 0.5f}, 2, {0.5337f, 0.9f, 0.5f}},
+  };
+  int probe = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t face = 0;
+    // The probe is seen outside first, as movement does every frame.
+    ASSERT_EQ(find_block_at(c.old_pos.x, c.old_pos.y, c.old_pos.z, probe, &face), -1);
+    float x = c.new_pos.x, y = c.new_pos.y, z = c.new_pos.z;
+    EXPECT_EQ(slide_against_blocks(x, y, z, &x, &y, &z, c.old_pos.x, c.old_pos.y, c.old_pos.z,
+                                   probe, c.rule),
+              1);
+    EXPECT_NEAR(x, c.out.x, 1e-4f);
+    EXPECT_NEAR(y, c.out.y, 1e-4f);
+    EXPECT_NEAR(z, c.out.z, 1e-4f);
+    ++probe;
+  }
+  // A test point outside every block changes nothing.
+  float x = 0.6f, y = 1.2f, z = 0.5f;
+  EXPECT_EQ(slide_against_blocks(x, y, z, &x, &y, &z, 0.5f, 1.5f, 0.5f, probe, 0), 0);
+  EXPECT_EQ(x, 0.6f);
+  EXPECT_EQ(y, 1.2f);
+  EXPECT_EQ(z, 0.5f);
+}
+
+TEST(Collision, EmptyMapAnswersNothing) {
+  load_blocks({});
+  uint8_t face = 77;
+  Vec3 from{-5, 0.5f, 0.5f}, to{5, 0.5f, 0.5f}, hit{9, 9, 9};
+  float x = 0.5f, y = 0.5f, z = 0.5f;
+  EXPECT_EQ(point_in_blocks(0, 0, 0), 0);
+  EXPECT_EQ(find_block_at(0, 0, 0, 1, &face), -1);
+  EXPECT_EQ(face, 77);
+  EXPECT_EQ(slide_against_blocks(x, y, z, &x, &y, &z, 0, 0, 0, 1, 0), 0);
+  EXPECT_EQ(x, 0.5f);
+  EXPECT_EQ(trace_nearest_face(&from, &to, &hit), -1);
+  EXPECT_EQ(hit.x, 9);
+  EXPECT_EQ(segment_blocked(&from, &to), 0);
+}
+
+// On a full 160-block map the zone culling must never hide a block: every answer agrees with the
+// plain geometry of the boxes (2 x 3 x 2 units, 3 units apart, grid_map()).
+TEST(Collision, ZoneCullingAgreesWithTheGeometryOnAFullMap) {
+  load_blocks(grid_map());
+  auto box_at = [](float x, float y, float z) {
+    if (y <= 0 || y >= 3) return -1;
+    float cx = std::floor(x / 3), cz = std::floor(z / 3);
+    int i = static_cast<int>(cx) + 8, j = static_cast<int>(cz) + 5;
+    if (i < 0 || i >= 16 || j < 0 || j >= 10) return -1;
+    if (x - cx * 3 >= 2 || z - cz * 3 >= 2) return -1;
+    return i * 10 + j;
+  };
+  int inside = 0;
+  for (float x = -26.05f; x < 26; x += 0.7f)
+    for (float z = -17.05f; z < 17; z += 0.7f)
+      for (float y : {-0.5f, 1.5f, 3.5f}) {
+        int want = box_at(x, y, z);
+        uint8_t face;
+        ASSERT_EQ(point_in_blocks(x, y, z), want >= 0 ? 1 : 0) << x << " " << y << " " << z;
+        ASSERT_EQ(find_block_at(x, y, z, 0, &face), want) << x << " " << y << " " << z;
+        inside += want >= 0;
+      }
+  EXPECT_GT(inside, 500);  // the sample really reaches into the blocks
+
+  // Rays along x at the height and depth of each row, from every start, across zone bands or not.
+  for (int j = 0; j < 10; ++j) {
+    float z = (j - 5) * 3 + 1.0f;
+    for (float x0 = -25.4f; x0 < 24; x0 += 1.5f) {
+      Vec3 from{x0, 1.5f, z}, to{x0 + 4.45f, 1.5f, z}, hit{};
+      // The first box face x = 3k at or after x0 (k of a grid column) that the ray reaches.
+      float k = std::ceil(x0 / 3);
+      int want = -1;
+      if (k * 3 <= to.x && k >= -8 && k < 8) want = ((static_cast<int>(k) + 8) * 10 + j) * 6 + 5;
+      SCOPED_TRACE(testing::Message() << "row " << j << " from x " << x0);
+      ASSERT_EQ(trace_nearest_face(&from, &to, &hit), want);
+      EXPECT_EQ(segment_blocked(&from, &to), want >= 0 ? 1 : 0);
+      if (want >= 0) EXPECT_NEAR(hit.x, k * 3, 1e-5f);
+    }
+  }
+}
+
+}  // namespace
