@@ -14,8 +14,10 @@
 
 char briefing_text[BRIEFING_TEXT_SIZE];
 int briefing_two_images = 0;
+char briefing_pictures[2][BRIEFING_PATH_SIZE];
 
 static void load_briefing_picture(const char* path, int slot) {
+  std::snprintf(briefing_pictures[slot - BRIEFING_PICTURE_SLOT], BRIEFING_PATH_SIZE, "%s", path);
   release_texture(slot);
   load_texture(path, slot, 0);
 }
@@ -53,7 +55,7 @@ static void open_builtin_briefing(const MissionEntry& row) {
     return;
   }
   char name[256];
-  char picture[300];
+  char picture[BRIEFING_PATH_SIZE];
   briefing_text[0] = 0;
   // A file that ends before its two picture lines and the sky digit keeps what it gave: the
   // pictures named so far, sky 0 and an empty text.
@@ -128,6 +130,7 @@ void open_briefing() {
   saved_list_top = list_top;
   game_state = GAME_BRIEFING;
   briefing_two_images = 0;
+  briefing_pictures[0][0] = briefing_pictures[1][0] = 0;
   if (addon_mode) {
     open_addon_briefing(selected_mission);
   } else if (selected_mission >= 0 && selected_mission < MISSION_ROWS) {
