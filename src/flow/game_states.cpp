@@ -4,12 +4,14 @@
 #include "characters/human.h"
 #include "characters/player_control.h"
 #include "characters/tables.h"
+#include "characters/weapons.h"
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
+#include "platform/input.h"
 #include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
@@ -38,7 +40,6 @@ constexpr int KEY_RETURN = 0x0D;
 constexpr int KEY_ESCAPE = 0x1B;
 
 constexpr int OPENING_FRAMES = 550;
-constexpr int ARMS_EMPTY_HANDS = 27;
 
 // --- the opening ------------------------------------------------------------------------------
 
@@ -222,16 +223,15 @@ void update_mission_select(int px, int py) {
   if (key_released(KEY_LEFT_BUTTON)) click_in_mission_select(n);
 }
 
+static void update_mission_select_at_pointer() {
+  int px, py;
+  input_get_cursor(&px, &py);
+  update_mission_select(px, py);
+}
+
 // --- the mission ------------------------------------------------------------------------------
 
 static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
-
-static void keep_empty_hands_down() {
-  if (!player_in_table()) return;
-  Human& h = humans[player];
-  if (weapon_spec(h.weapon[h.slot & 1]).arms_model != ARMS_EMPTY_HANDS) return;
-  if (h.state == STATE_READY || h.state == STATE_SWITCHING) h.kick = -1.2217302f - h.pitch;
-}
 
 static void update_mission() {
   read_player_controls();
@@ -243,7 +243,7 @@ static void update_mission() {
   update_weapon_items();
   update_articles();
   tick_caption();
-  keep_empty_hands_down();
+  apply_empty_hands_pose();
   if (mission_result == RESULT_RUNNING) {
     check_objectives(0);
     mission_frames += 1;
@@ -262,7 +262,7 @@ void update_game_state() {
     case GAME_OPENING: update_opening(); break;
     case GAME_MISSION_SELECT:
       update_humans();
-      update_mission_select(0, 0);
+      update_mission_select_at_pointer();
       break;
     case GAME_BRIEFING:
       if (key_released(KEY_LEFT_BUTTON)) load_mission(0);
@@ -295,10 +295,13 @@ void draw_if_due() {
 }
 
 void run_frame() {
+  read_keyboard();
   update_game_state();
   tick_messages();
   frame_upkeep();
   draw_if_due();
+  pace_frame();
+  count_frames();
 }
 
 void begin_opening() {

@@ -15,6 +15,7 @@
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "shell/main_loop.h"
@@ -246,6 +247,7 @@ static void reset_mission_values() {
   camera_yaw = camera_pitch = camera_roll = 0;
   first_person = 1;
   zoomed = 0;
+  input_set_cursor(320, 240);
 }
 
 static void free_world_tables() {

@@ -159,7 +159,9 @@ static bool read_trimmed_line(FILE* f, char* buf, int size) {
 static int8_t low_byte(const char* line) { return static_cast<int8_t>(std::atoi(line) & 0xFF); }
 
 void load_addon_article(const char* path) {
+  release_model(ADDON_MODEL_SLOT);
   release_texture(ADDON_TEXTURE_SLOT);
+  release_sound(SOUND_ADDON_SLOT);
   FILE* f = open_game_file(path, "r");
   if (!f) return;
   ArticleKind& kind = article_kinds[ARTICLE_ADDON_KIND];
@@ -169,7 +171,7 @@ void load_addon_article(const char* path) {
   if (read_trimmed_line(f, line, sizeof line)) load_texture(line, ADDON_TEXTURE_SLOT, 0);
   if (read_trimmed_line(f, line, sizeof line)) kind.height = low_byte(line);
   if (read_trimmed_line(f, line, sizeof line)) kind.durability = low_byte(line);
-  if (read_trimmed_line(f, line, sizeof line) && config.sound_on) (void)line;
+  if (read_trimmed_line(f, line, sizeof line) && config.sound_on) load_sound(line, SOUND_ADDON_SLOT);
   if (read_trimmed_line(f, line, sizeof line)) kind.lift = low_byte(line);
   std::fclose(f);
 }
