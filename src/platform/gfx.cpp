@@ -28,6 +28,7 @@ SDL_Window* own_window = nullptr;  // the hidden window used when none is attach
 SDL_Window* gl_window = nullptr;
 SDL_GLContext gl_context = nullptr;
 bool started_sdl_video = false;
+GfxOpenFailure open_failure = GFX_OPENED;
 
 GLuint program = 0;
 GLuint vertex_array = 0;
@@ -214,10 +215,12 @@ void prepare_gl_attributes() {
 }
 
 bool open_context() {
+  open_failure = GFX_NO_VIDEO;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     started_sdl_video = true;
   }
+  open_failure = GFX_NO_CONTEXT;
   gl_window = sdl_game_window();
   if (!gl_window) {
     prepare_gl_attributes();
@@ -237,6 +240,7 @@ bool open_context() {
   glGenBuffers(1, &stream_buffer);
   make_white_texture();
   set_fixed_states();
+  open_failure = GFX_OPENED;
   return true;
 }
 
@@ -373,6 +377,7 @@ bool gfx_open() {
   current_texture = 0;
   fog_on = false;
   batch_used = batch_vertices = 0;
+  open_failure = GFX_OPENED;
   if (!use_null && !open_context()) {
     close_context();
     return false;
@@ -380,6 +385,8 @@ bool gfx_open() {
   device_open = true;
   return true;
 }
+
+GfxOpenFailure gfx_open_failure() { return open_failure; }
 
 void gfx_close() {
   if (!device_open) return;

@@ -64,6 +64,10 @@ bool gfx_null_backend();
 // there is none, on a hidden window of its own (the runner and the pixel tests draw offscreen). Sets the fixed states. False when no context can be
 // made; nothing is left open then.
 bool gfx_open();
+// Why the last gfx_open failed: GFX_NO_VIDEO when no video system could be started (the device
+// cannot be made at all), GFX_NO_CONTEXT when no OpenGL 3.3 context could be made on it.
+enum GfxOpenFailure { GFX_OPENED, GFX_NO_VIDEO, GFX_NO_CONTEXT };
+GfxOpenFailure gfx_open_failure();
 void gfx_close();
 bool gfx_is_open();
 
