@@ -43,7 +43,7 @@ static Article* article_of(int link) {
 
 static bool within_reach(const Human& h, const MapPoint& p) {
   float dx = h.x - p.x, dy = h.y - p.y, dz = h.z - p.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz) < 2.5f;
+  return std::sqrt(dx * dx + dy * dy + dz * dz) <= 2.5f;
 }
 
 static bool carries_case(const Human& h) {
@@ -141,12 +141,13 @@ int result_head_shots(const ResultFigures& f) { return f.head_shots + f.pellet_h
 
 float result_accuracy(const ResultFigures& f) {
   int hits = result_hits(f);
-  if (hits == 0) return 0.0f;
+  // Pellets of a shot that the counter missed could give hits without shots: no division by 0.
+  if (hits == 0 || f.shots_fired <= 0) return 0.0f;
   return static_cast<float>(hits) / static_cast<float>(f.shots_fired) * 100.0f;
 }
 
 void format_result_lines(const ResultFigures& f, ResultLines* out) {
-  float seconds = f.frames * 0.03f;
+  double seconds = f.frames * 0.03;
   int minutes = static_cast<int>(seconds / 60);
   int secs = static_cast<int>(seconds) % 60;
   std::snprintf(out->time, sizeof out->time, "Time  %dmin %2dsec", minutes, secs);
