@@ -9,12 +9,23 @@ constexpr float RIGHT_ANGLE_LIMIT = 1.570796f;
 constexpr float RAY_NUDGE = 0.001f;
 
 // True when p is in front of face i (or on its plane): the direction from p to the face centre
-// makes more than a right angle with the outward normal. The arc cosine only matters close to the
-// limit; well away from it the sign of the dot decides, which keeps the hot path cheap.
+// makes more than a right angle with the outward normal, judged on the normalized direction with
+// the arc cosine against RIGHT_ANGLE_LIMIT. That exact judgement only matters near a right angle
+// (and near a straight angle, where rounding can push the dot past -1 and so count as no angle);
+// everywhere else the sign of the unnormalized dot decides, which keeps the hot path free of
+// divisions and square roots. The margins (1e-5 and 0.999 of the length) are far wider than any
+// rounding of the normalization.
 static bool outside_face(int i, const Vec3* p) {
   Vec3 d{face_center[i].x - p->x, face_center[i].y - p->y, face_center[i].z - p->z};
-  vec_normalize(&d);
   const Vec3& n = face_normal[i];
+  float along = d.z * n.z + d.y * n.y + d.x * n.x;
+  float length2 = d.x * d.x + d.y * d.y + d.z * d.z;
+  float along2 = along * along;
+  if (along2 > 1e-10f * length2) {
+    if (along > 0.0f) return false;
+    if (along2 < 0.998f * length2) return true;
+  }
+  vec_normalize(&d);
   float dot = d.z * n.z + d.y * n.y + d.x * n.x;
   if (dot >= 1e-6f) return false;  // dot > 1 is also no angle at all
   if (dot < 0.0f) return dot >= -1.0f;
@@ -115,7 +126,9 @@ int slide_against_blocks(float tx, float ty, float tz, float* px, float* py, flo
 // face order is returned; otherwise the nearest one from `from` (ties keep the lower index).
 static int trace_faces(const Vec3* from, const Vec3* to, Vec3* hit, bool stop_at_first) {
   float dx = from->x - to->x, dy = from->y - to->y, dz = from->z - to->z;
-  float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  float length2 = dx * dx + dy * dy + dz * dz;
+  float length = std::sqrt(length2);
+  float length2_margin = length2 * 1.000001f;
   Vec3 nudge{to->x - from->x, to->y - from->y, to->z - from->z};
   vec_normalize(&nudge);
   nudge = Vec3{nudge.x * RAY_NUDGE, nudge.y * RAY_NUDGE, nudge.z * RAY_NUDGE};
@@ -135,9 +148,11 @@ static int trace_faces(const Vec3* from, const Vec3* to, Vec3* hit, bool stop_at
       if (!plane_intersect_line(&h, &face_plane[i], from, to)) continue;
       float ax = from->x - h.x, ay = from->y - h.y, az = from->z - h.z;
       float bx = to->x - h.x, by = to->y - h.y, bz = to->z - h.z;
-      float from_distance = std::sqrt(ax * ax + ay * ay + az * az);
-      float to_distance = std::sqrt(bx * bx + by * by + bz * bz);
-      if (from_distance > length || to_distance > length) continue;
+      float from2 = ax * ax + ay * ay + az * az, to2 = bx * bx + by * by + bz * bz;
+      // Squared lengths this much longer are surely longer after the square root too.
+      if (from2 > length2_margin || to2 > length2_margin) continue;
+      float from_distance = std::sqrt(from2);
+      if (from_distance > length || std::sqrt(to2) > length) continue;
       // Only a face the segment enters counts: just past it the segment must be inside.
       Vec3 q{h.x + nudge.x, h.y + nudge.y, h.z + nudge.z};
       if (!inside_block(b, &q)) continue;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/random.h"
 #include "world/collision.h"
 #include "world_fixture.h"
 
@@ -221,6 +222,56 @@ TEST(Collision, ZoneCullingAgreesWithTheGeometryOnAFullMap) {
       if (want >= 0) EXPECT_NEAR(hit.x, k * 3, 1e-5f);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The six-face rule written out plainly: normalized direction to each face centre, arc cosine
+// against the right-angle limit. The queries take shortcuts away from the limit; they must agree
+// with this everywhere, above all close to the face planes.
+bool reference_inside(int b, Vec3 p) {
+  for (int f = 0; f < 6; ++f) {
+    int i = b * 6 + f;
+    Vec3 d{face_center[i].x - p.x, face_center[i].y - p.y, face_center[i].z - p.z};
+    vec_normalize(&d);
+    if (vec_angle(&d, &face_normal[i]) > static_cast<double>(1.570796f)) return false;
+  }
+  return true;
+}
+
+TEST(Collision, InsideTestAgreesWithThePlainRuleNearEveryFace) {
+  // A skewed block: no face is axis-aligned, one face is not even flat.
+  Block b = box_block(0, 0, 0, 10, 10, 10);
+  const float shift[8][3] = {{1, 2, -1}, {3, 1, 0}, {-2, 0.5f, 2}, {0, -1, 1},
+                             {-1, 0, 0.5f}, {2, 0, -1}, {1, 0.2f, 3}, {-0.5f, 0, 0}};
+  for (int k = 0; k < 8; ++k) {
+    b.x[k] += shift[k][0];
+    b.y[k] += shift[k][1];
+    b.z[k] += shift[k][2];
+  }
+  load_blocks({b});
+  game_srand(7);
+  auto r = [] { return game_rand() / 32767.0f; };
+  for (int n = 0; n < 20000; ++n) {
+    // A point on a face plane near its centre, pushed off by anything from 1e-9 to 0.1 units.
+    int i = n % 6;
+    Vec3 c = face_center[i], nrm = face_normal[i];
+    float push = std::pow(10.0f, -9 + 8 * r()) * (r() < 0.5f ? -1 : 1);
+    Vec3 p{c.x + (r() - 0.5f) * 0.8f, c.y + (r() - 0.5f) * 0.8f, c.z + (r() - 0.5f) * 0.8f};
+    float off = (p.x - c.x) * nrm.x + (p.y - c.y) * nrm.y + (p.z - c.z) * nrm.z;
+    p = Vec3{p.x - (off - push) * nrm.x, p.y - (off - push) * nrm.y, p.z - (off - push) * nrm.z};
+    ASSERT_EQ(point_in_blocks(p.x, p.y, p.z), reference_inside(0, p) ? 1 : 0)
+        << p.x << " " << p.y << " " << p.z << " face " << i << " push " << push;
+  }
+  // Straight in front of a face centre the normalized dot can round past -1.
+  for (int i = 0; i < 6; ++i)
+    for (float dist : {0.3f, 1.0f, 7.0f, 123.0f}) {
+      Vec3 c = face_center[i], nrm = face_normal[i];
+      Vec3 p{c.x + dist * nrm.x, c.y + dist * nrm.y, c.z + dist * nrm.z};
+      ASSERT_EQ(point_in_blocks(p.x, p.y, p.z), reference_inside(0, p) ? 1 : 0) << i << " " << dist;
+    }
 }
 
 }  // namespace
