@@ -1,11 +1,14 @@
-// forge --content DIR --out DIR
+// forge [--content DIR] [--out DIR]   writes the content pack
+// forge decompile FILE                 prints a block (.bd1) or point (.pd1) file as map source
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "forge.h"
+#include "map_source.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && !std::strcmp(argv[1], "decompile")) return decompile_command(argv[2]);
   ForgeContext ctx{"content", "build/game"};
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--content") && i + 1 < argc) {
@@ -13,7 +16,7 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       ctx.out_dir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: forge [--content DIR] [--out DIR]\n");
+      std::fprintf(stderr, "usage: forge [--content DIR] [--out DIR]\n       forge decompile FILE\n");
       return 2;
     }
   }

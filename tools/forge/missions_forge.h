@@ -1,0 +1,19 @@
+// The pieces of forge_missions shared by the built-in maps and the sample add-ons.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "map_source.h"
+
+bool read_text_file(const std::filesystem::path& path, std::string& out);
+// blocks.txt -> out_dir/temp.bd1 and the painted textures beside it.
+bool compile_blocks(const std::filesystem::path& source, const std::filesystem::path& out_dir,
+                    BlockSource& map);
+// A .mission file, its text converted when it asks for cp932.
+bool compile_mission_points(const std::filesystem::path& source, PointSource& mission);
+// pd1 and the .msg beside it.
+bool write_points_and_messages(const PointSource& mission, const std::filesystem::path& pd1);
+// UTF-8 briefing and message lines to CP932.
+bool convert_mission_text(PointSource& mission, std::string& error);
+// content/addons/<name>/ -> out/addon/<name>.mif and out/addon/<name>/.
+bool forge_addons(const std::filesystem::path& addons_src, const std::filesystem::path& out);
