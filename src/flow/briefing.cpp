@@ -46,13 +46,13 @@ static void briefing_open_failed() {
   running = 0;
 }
 
-static void open_builtin_briefing(const MissionEntry& row) {
+static bool open_builtin_briefing(const MissionEntry& row) {
   char path[256];
   std::snprintf(path, sizeof path, "%s%s.txt", row.dir, row.point_base);
   FILE* f = open_game_file(path, "rb");
   if (!f) {
     briefing_open_failed();
-    return;
+    return false;
   }
   char name[256];
   char picture[BRIEFING_PATH_SIZE];
@@ -81,6 +81,7 @@ static void open_builtin_briefing(const MissionEntry& row) {
   std::fclose(f);
   extra_probes = row.flag_probes[0] != '0';
   dark_mission = row.flag_dark[0] == '1';
+  return true;
 }
 
 // One .mif line of at most size - 1 characters, line feed removed; "" at the end of the file.
@@ -93,11 +94,11 @@ static bool read_mif_line(FILE* f, char* out, int size) {
   return true;
 }
 
-static void open_addon_briefing(int index) {
+static bool open_addon_briefing(int index) {
   FILE* f = index >= 0 && index < addon_count ? open_game_file(addon_paths[index], "r") : nullptr;
   if (!f) {
     briefing_open_failed();
-    return;
+    return false;
   }
   char line[256];
   read_mif_line(f, line, ADDON_NAME_SIZE);
@@ -124,20 +125,19 @@ static void open_addon_briefing(int index) {
          std::fgets(briefing_text + len, static_cast<int>(BRIEFING_TEXT_SIZE - len), f))
     len += std::strlen(briefing_text + len);
   std::fclose(f);
+  return true;
 }
 
-void open_briefing() {
+bool open_briefing() {
   saved_list_top = list_top;
   game_state = GAME_BRIEFING;
   briefing_two_images = 0;
   briefing_pictures[0][0] = briefing_pictures[1][0] = 0;
-  if (addon_mode) {
-    open_addon_briefing(selected_mission);
-  } else if (selected_mission >= 0 && selected_mission < MISSION_ROWS) {
-    open_builtin_briefing(missions[selected_mission]);
-  } else {
-    briefing_open_failed();
-  }
+  if (addon_mode) return open_addon_briefing(selected_mission);
+  if (selected_mission >= 0 && selected_mission < MISSION_ROWS)
+    return open_builtin_briefing(missions[selected_mission]);
+  briefing_open_failed();
+  return false;
 }
 
 const char* briefing_title() {

@@ -13,7 +13,8 @@ constexpr int BRIEFING_PATH_SIZE = 300;
 extern char briefing_pictures[2][BRIEFING_PATH_SIZE];
 
 // Reads the briefing of the built-in mission or add-on `selected_mission` (by addon_mode) and
-// enters GAME_BRIEFING. A file that cannot be opened shows the error box and clears `running`.
-void open_briefing();
+// enters GAME_BRIEFING. A file that cannot be opened shows the error box, clears `running` and
+// gives false.
+bool open_briefing();
 // The title shown on the briefing and result screens.
 const char* briefing_title();

@@ -166,6 +166,8 @@ static int item_under_pointer(int px, int py, int n) {
 }
 
 static void update_scroll_bar(int px, int py, int n) {
+  // The release that ends a drag is no click on whatever lies under the pointer.
+  if (thumb_drag == 1 && key_released(KEY_LEFT_BUTTON)) selected_mission = SELECT_NOTHING;
   if (!key_down(KEY_LEFT_BUTTON)) thumb_drag = 0;
   if (px >= 620 && px <= 640 && py >= thumb_offset + 140 &&
       py <= thumb_offset + thumb_length + 140) {
@@ -324,8 +326,6 @@ bool start_mission_directly(int use_addon, int index) {
   if (index < 0 || index >= mission_list_size(use_addon)) return false;
   addon_mode = use_addon ? 1 : 0;
   selected_mission = index;
-  open_briefing();
-  if (game_state != GAME_BRIEFING) return false;
-  load_mission(0);
-  return true;
+  if (!open_briefing()) return false;
+  return load_mission(0);
 }

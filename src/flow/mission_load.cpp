@@ -261,7 +261,7 @@ static void free_world_tables() {
   clear_articles();
 }
 
-static void read_map_files(int mode) {
+static bool read_map_files(int mode) {
   if (mode != -1 && addon_mode == 1) {
     char dir[ADDON_FIELD_SIZE + 1], name[ADDON_FIELD_SIZE];
     split_path(addon_block_path, dir, name, ADDON_FIELD_SIZE);
@@ -269,20 +269,19 @@ static void read_map_files(int mode) {
     load_block_map(dir, name);
     split_path(addon_point_path, dir, name, ADDON_FIELD_SIZE);
     std::strcat(dir, "\\");
-    read_point_file(dir, name);
-    return;
+    return read_point_file(dir, name);
   }
   if (selected_mission < 0 || selected_mission >= MISSION_ROWS) {
     map_point_count = 0;
     show_error("error", "point data open failed");
     running = 0;
-    return;
+    return false;
   }
   const MissionEntry& row = missions[selected_mission];
   char name[64];
   load_block_map(row.dir, "temp.bd1");
   std::snprintf(name, sizeof name, "%s.pd1", row.point_base);
-  read_point_file(row.dir, name);
+  return read_point_file(row.dir, name);
 }
 
 static void load_sky() {
@@ -293,15 +292,16 @@ static void load_sky() {
   load_texture(path, SKY_TEXTURE_SLOT, 0);
 }
 
-void load_mission(int mode) {
+bool load_mission(int mode) {
   reset_mission_values();
   check_objectives(1);
   free_world_tables();
   release_block_map();
-  read_map_files(mode);
+  bool read = read_map_files(mode);
   load_sky();
   // A point file without a tag-0 character leaves the mission without a player.
   player = -1;
   place_world();
   load_character_skins();
+  return read;
 }

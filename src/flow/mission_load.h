@@ -74,8 +74,9 @@ extern uint8_t skin_slot_of[SKIN_COUNT];
 MapPoint* map_point_at(int index);
 
 // mode -1: the built-in row `selected_mission` (opening and demos); mode 0: the chosen mission,
-// the add-on named by the briefing when addon_mode is 1. Sets game_state to GAME_MISSION.
-void load_mission(int mode);
+// the add-on named by the briefing when addon_mode is 1. Sets game_state to GAME_MISSION. False
+// when the point file could not be read (the error box has been shown and `running` cleared).
+bool load_mission(int mode);
 // Reads dir + name into map_points, resolves links, sets the script starts and reads the message
 // file beside it. Returns false (after the error box) when the file cannot be opened.
 bool read_point_file(const char* dir, const char* name);
