@@ -244,6 +244,7 @@ static void update_mission() {
   update_bullets();
   update_weapon_items();
   update_articles();
+  update_player_camera();
   tick_caption();
   apply_empty_hands_pose();
   if (mission_result == RESULT_RUNNING) {
@@ -294,6 +295,7 @@ void frame_upkeep() {
 
 void draw_if_due() {
   if (config.frame_skip && frame_count % 3 == 0) return;
+  render_frame();
 }
 
 void run_frame() {
