@@ -47,8 +47,11 @@ void build_map() {
   for (int s = 0; s < SAMPLES; ++s) {
     points[s] = Vec3{random_range(-25, 25), random_range(-0.5f, 3.5f), random_range(-16, 16)};
     Vec3 step{random_range(-1, 1), random_range(-0.3f, 0.3f), random_range(-1, 1)};
-    segment_ends[s] = Vec3{points[s].x + step.x, points[s].y + step.y, points[s].z + step.z};
-    long_ends[s] = Vec3{points[s].x + 10 * step.x, points[s].y + step.y, points[s].z + 10 * step.z};
+    vec_normalize(&step);
+    segment_ends[s] = Vec3{points[s].x + 0.25f * step.x, points[s].y + 0.25f * step.y,
+                           points[s].z + 0.25f * step.z};
+    long_ends[s] = Vec3{points[s].x + 12 * step.x, points[s].y + 12 * step.y,
+                        points[s].z + 12 * step.z};
   }
 }
 
@@ -72,7 +75,7 @@ void BM_find_block_at(benchmark::State& state) {
   }
 }
 
-// A bullet step (up to about a unit) and a line of sight (up to about 14 units).
+// A bullet step of 0.25 units and a line of sight of 12 units.
 void BM_trace_nearest_face(benchmark::State& state) {
   build_map();
   const Vec3* ends = state.range(0) ? long_ends : segment_ends;

@@ -1,6 +1,7 @@
 #include "world/collision.h"
 
 #include <cmath>
+#include <initializer_list>
 
 uint8_t face_memory[MAX_BLOCKS][MAX_PROBES];
 
@@ -122,6 +123,30 @@ int slide_against_blocks(float tx, float ty, float tz, float* px, float* py, flo
   return 1;
 }
 
+struct SegmentEnds {
+  const Vec3* from;
+  const Vec3* to;
+  float scale;  // 1 + the largest coordinate of either end
+};
+
+static float largest_coordinate(const Vec3* a, const Vec3* b) {
+  float m = 0.0f;
+  for (float v : {a->x, a->y, a->z, b->x, b->y, b->z}) m = std::fmax(m, std::fabs(v));
+  return m;
+}
+
+// True when both ends lie clearly on the same side of the plane, so the line meets it off the
+// segment. "Clearly" is 1e-4 of the size of the numbers involved, far more than the rounding of the
+// intersection and distances that would otherwise decide it; anything closer is left to them.
+static bool same_side(const Plane& plane, const SegmentEnds& ends) {
+  const Vec3* a = ends.from;
+  const Vec3* b = ends.to;
+  float side_a = plane.a * a->x + plane.b * a->y + plane.c * a->z + plane.d;
+  float side_b = plane.a * b->x + plane.b * b->y + plane.c * b->z + plane.d;
+  float margin = 1e-4f * (ends.scale + std::fabs(plane.d));
+  return (side_a > margin && side_b > margin) || (side_a < -margin && side_b < -margin);
+}
+
 // Walks the faces a segment could enter. With stop_at_first the first entering face in block and
 // face order is returned; otherwise the nearest one from `from` (ties keep the lower index).
 static int trace_faces(const Vec3* from, const Vec3* to, Vec3* hit, bool stop_at_first) {
@@ -138,12 +163,14 @@ static int trace_faces(const Vec3* from, const Vec3* to, Vec3* hit, bool stop_at
   ZoneBits to_bits = zone_bits(to->x, to->z);
   bool culled = from_bits.x == to_bits.x && from_bits.z == to_bits.z;
 
+  SegmentEnds ends{from, to, 1.0f + largest_coordinate(from, to)};
   int best = -1;
   float best_distance = 0.0f;
   for (int b = 0; b < block_count; ++b) {
     if (culled && !candidate(b, from_bits)) continue;
     for (int f = 0; f < 6; ++f) {
       int i = b * 6 + f;
+      if (same_side(face_plane[i], ends)) continue;
       Vec3 h;
       if (!plane_intersect_line(&h, &face_plane[i], from, to)) continue;
       float ax = from->x - h.x, ay = from->y - h.y, az = from->z - h.z;

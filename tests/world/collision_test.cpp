@@ -275,3 +275,69 @@ TEST(Collision, InsideTestAgreesWithThePlainRuleNearEveryFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The segment rule written out plainly, with no shortcuts: every face of every block, the nearest
+// entering face wins, ties keep the lower index.
+int reference_trace(Vec3 from, Vec3 to, Vec3* hit) {
+  float length = std::sqrt((from.x - to.x) * (from.x - to.x) + (from.y - to.y) * (from.y - to.y) +
+                           (from.z - to.z) * (from.z - to.z));
+  Vec3 nudge{to.x - from.x, to.y - from.y, to.z - from.z};
+  vec_normalize(&nudge);
+  int best = -1;
+  float best_distance = 0;
+  for (int i = 0; i < block_count * 6; ++i) {
+    Vec3 h;
+    if (!plane_intersect_line(&h, &face_plane[i], &from, &to)) continue;
+    float da = std::sqrt((from.x - h.x) * (from.x - h.x) + (from.y - h.y) * (from.y - h.y) +
+                         (from.z - h.z) * (from.z - h.z));
+    float db = std::sqrt((to.x - h.x) * (to.x - h.x) + (to.y - h.y) * (to.y - h.y) +
+                         (to.z - h.z) * (to.z - h.z));
+    if (da > length || db > length) continue;
+    Vec3 q{h.x + nudge.x * 0.001f, h.y + nudge.y * 0.001f, h.z + nudge.z * 0.001f};
+    if (!reference_inside(i / 6, q)) continue;
+    if (best == -1 || da < best_distance) {
+      best = i;
+      best_distance = da;
+      *hit = h;
+    }
+  }
+  return best;
+}
+
+TEST(Collision, TraceAgreesWithThePlainRule) {
+  std::vector<Block> list = grid_map();
+  list.resize(150);
+  Block skew = box_block(-5, 0, -5, 15, 10, 5);
+  skew.y[0] += 3;
+  skew.x[6] -= 2;
+  skew.z[3] += 1.5f;
+  list.push_back(skew);
+  load_blocks(list);
+  game_srand(11);
+  auto r = [](float lo, float hi) { return lo + (hi - lo) * (game_rand() / 32767.0f); };
+  for (int n = 0; n < 4000; ++n) {
+    Vec3 from{r(-26, 26), r(-1, 4), r(-17, 17)};
+    float reach = n % 4 == 0 ? 0.25f : n % 4 == 1 ? 2.0f : 15.0f;
+    Vec3 to{from.x + r(-reach, reach), from.y + r(-reach, reach) * 0.3f, from.z + r(-reach, reach)};
+    if (n % 5 == 0) {
+      // End exactly on a face plane, where the distance comparisons are closest.
+      int i = (n / 5) % (block_count * 6);
+      Vec3 h;
+      if (plane_intersect_line(&h, &face_plane[i], &from, &to)) to = h;
+    }
+    Vec3 want_hit{}, got_hit{};
+    int want = reference_trace(from, to, &want_hit);
+    ASSERT_EQ(trace_nearest_face(&from, &to, &got_hit), want)
+        << from.x << " " << from.y << " " << from.z << " -> " << to.x << " " << to.y << " " << to.z;
+    EXPECT_EQ(segment_blocked(&from, &to), want >= 0 ? 1 : 0);
+    if (want >= 0) {
+      EXPECT_EQ(got_hit.x, want_hit.x);
+      EXPECT_EQ(got_hit.y, want_hit.y);
+      EXPECT_EQ(got_hit.z, want_hit.z);
+    }
+  }
+}
+
+}  // namespace
