@@ -101,7 +101,9 @@ static bool open_addon_briefing(int index) {
     return false;
   }
   char line[256];
-  read_mif_line(f, line, ADDON_NAME_SIZE);
+  // The name line is skipped whole: a name longer than the 31 characters the list keeps does not
+  // shift the lines after it.
+  read_mif_line(f, line, sizeof line);
   read_mif_line(f, addon_title, ADDON_FIELD_SIZE);
   read_mif_line(f, addon_block_path, ADDON_FIELD_SIZE);
   read_mif_line(f, addon_point_path, ADDON_FIELD_SIZE);

@@ -160,13 +160,21 @@ void read_message_file(const char* path) {
 
 // --- placing the world ------------------------------------------------------------------------
 
+static bool human_table_full() {
+  for (const Human& h : humans)
+    if (h.state == STATE_FREE) return false;
+  return true;
+}
+
 static void place_character(MapPoint& p) {
   int ra = game_rand() % 161 - 80;
   int rz = game_rand() % 201 - 100;
   int rx = game_rand() % 201 - 100;
   const MapPoint* profile = map_point_at(p.param1);
-  if (!profile) {
-    // The profile link named no point and lies outside the table: no type or team to give.
+  // A profile link outside the point table gives no type or team; with all 96 records in use
+  // there is no character to place, and the record spawn_human would name (0) is someone else's.
+  // Either way the point names no character.
+  if (!profile || human_table_full()) {
     p.tag = -1;
     return;
   }

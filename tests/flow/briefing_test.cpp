@@ -92,7 +92,7 @@ static void open_addon(const GameFolder& folder, const std::string& mif) {
 
 TEST(AddonBriefing, ReadsEveryLine) {
   GameFolder folder;
-  open_addon(folder, "Name\nThe Title\nmaps\\one\\temp.bd1\nmaps\\one\\p.pd1\n4\n3\n!\n"
+  open_addon(folder, "A name of forty characters for the list\nThe Title\nmaps\\one\\temp.bd1\nmaps\\one\\p.pd1\n4\n3\n!\n"
                      "pics\\a.bmp\npics\\b.bmp\nline one\nline two\n");
   EXPECT_STREQ(addon_title, "The Title");
   EXPECT_STREQ(briefing_title(), "The Title");

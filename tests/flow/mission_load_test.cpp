@@ -184,6 +184,20 @@ TEST(PlacingTheWorld, AMissionWithoutTagZeroHasNoPlayer) {
   EXPECT_EQ(player, -1);
 }
 
+TEST(PlacingTheWorld, CharactersBeyond96AreNotPlaced) {
+  GameFolder folder;
+  std::vector<PointRecord> points = {{0, 0, 0, 0, 0, 3, 1, 40}};
+  for (int i = 0; i < 98; i++) points.push_back({0, 0, 0, 0, POINT_HUMAN, 40, 0, 1});
+  points.push_back({0, 0, 0, 0, POINT_HUMAN_ONE_WEAPON, 40, 0, 0});  // the 99th, tagged player
+  load_row0(folder, points);
+  EXPECT_EQ(live_humans(), MAX_HUMANS);
+  EXPECT_EQ(map_points[96].tag, 95);
+  EXPECT_EQ(map_points[97].tag, -1);
+  EXPECT_EQ(map_points[99].tag, -1);
+  EXPECT_EQ(player, -1);
+  EXPECT_NE(humans[0].weapon[1], 0);  // record 0 keeps its weapons
+}
+
 TEST(PlacingTheWorld, WeaponPointsFillTheMagazineFirst) {
   GameFolder folder;
   const int rifle = 7;  // a 30-round magazine
