@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <cctype>
 
 #include "objects/articles.h"
 #include "platform/files.h"
@@ -176,8 +179,27 @@ void load_addon_article(const char* path) {
   std::fclose(f);
 }
 
+static bool has_mif_extension(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".mif";  // the folder search matches the pattern without regard to case
+}
+
 void find_addons() {
   addon_count = 0;
+  char folder[512];
+  if (!resolve_game_path(".\\addon", folder, sizeof folder)) return;
+  std::error_code error;
+  // Entries come in the order the file system gives them; only the sort afterwards is fixed.
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (addon_count >= MAX_ADDONS) break;
+    std::string name = it->path().filename().string();
+    std::error_code kind_error;
+    if (!has_mif_extension(name) || it->is_directory(kind_error)) continue;
+    add_addon_file(name.c_str());
+  }
 }
 
 const char* mission_list_name(int addon_list, int index) {

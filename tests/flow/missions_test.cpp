@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "platform/files.h"
 #include "objects/articles.h"
 
 TEST(MissionTable, RowsThatTheOtherPartsRelyOn) {
@@ -87,6 +88,25 @@ TEST(AddonList, LongNameIsListedWith31CharactersAndUnreadableFilesAreLeftOut) {
   ASSERT_EQ(addon_count, 2);
   EXPECT_STREQ(addon_names[0], "");  // an empty file lists with an empty name
   EXPECT_EQ(std::string(addon_names[1]), name.substr(0, 31));
+}
+
+TEST(AddonList, FolderSearchTakesMifFilesOnly) {
+  GameFolder folder;
+  addon_count = 5;
+  find_addons();
+  EXPECT_EQ(addon_count, 0);  // no addon folder at all
+  folder.write("Addon/one.mif", "One\n");
+  folder.write("Addon/TWO.MIF", "Two\n");
+  folder.write("Addon/notes.txt", "Notes\n");
+  folder.write("Addon/folder.mif/inside.mif", "Inside\n");
+  find_addons();
+  sort_addons();
+  ASSERT_EQ(addon_count, 2);
+  EXPECT_STREQ(addon_names[0], "One");
+  EXPECT_STREQ(addon_names[1], "Two");
+  FILE* f = open_game_file(addon_paths[1], "r");  // the stored path opens it again
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
 }
 
 TEST(AddonList, StopsAt64) {
