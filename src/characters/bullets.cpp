@@ -151,10 +151,15 @@ bool hit_character(Bullet& b, const Vec3& s, int zone, int jn) {
   return true;
 }
 
+constexpr float ZONES_TOP = 2.04f;
+
 int zone_at(const Bullet& b, const Human& j) {
-  float dx = b.x - j.x, dz = b.z - j.z;
-  float r = std::sqrt(dx * dx + dz * dz);
   float h = b.y - j.y;
+  if (h < 0 || h >= ZONES_TOP) return -1;  // above or below every zone: skip the distance
+  float dx = b.x - j.x, dz = b.z - j.z;
+  // Far to the side of the widest zone (with a margin for rounding): skip the square root.
+  if (std::fabs(dx) > 0.27f || std::fabs(dz) > 0.27f) return -1;
+  float r = std::sqrt(dx * dx + dz * dz);
   for (int k = 0; k < 3; k++)
     if (r < zones[k].radius && h >= zones[k].low && h < zones[k].high) return k;
   return -1;
