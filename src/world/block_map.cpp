@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/files.h"
 #include "render/world_render.h"
@@ -124,6 +125,18 @@ static void clear_block_tables() {
   std::memset(face_memory, 0, sizeof face_memory);
 }
 
+// Corners beyond a million file units (100 km), or not numbers at all, would overflow the face
+// normals into NaN, and a NaN face never shows a point outside: one such block would be solid
+// everywhere. Such a record becomes an all-zero block instead, which is never solid, stops no ray
+// and draws nothing, and keeps the indices of the blocks after it.
+static bool corners_usable(const Block& b) {
+  constexpr float LIMIT = 1e6f;
+  for (int k = 0; k < 8; ++k)
+    for (float v : {b.x[k], b.y[k], b.z[k]})
+      if (!(v >= -LIMIT && v <= LIMIT)) return false;
+  return true;
+}
+
 // Reads what the file holds: names (a short header leaves the rest empty), the count (missing or
 // negative means none, more than MAX_BLOCKS is cut), and only whole records.
 static void read_block_file(FILE* file) {
@@ -142,6 +155,8 @@ static void read_block_file(FILE* file) {
   block_count = static_cast<int>(records);
   // A partly read last record is not a block: clear whatever of it arrived.
   if (block_count < MAX_BLOCKS) std::memset(&blocks[block_count], 0, sizeof(Block));
+  for (int b = 0; b < block_count; ++b)
+    if (!corners_usable(blocks[b])) std::memset(&blocks[b], 0, sizeof(Block));
 }
 
 void load_block_map(const char* dir, const char* file_name) {

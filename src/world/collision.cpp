@@ -80,7 +80,7 @@ int find_block_at(float x, float y, float z, int probe_id, uint8_t* entry_face) 
     }
     if (inside) {
       result = b;
-      *entry_face = static_cast<uint8_t>(start);
+      if (entry_face) *entry_face = static_cast<uint8_t>(start);
     }
   }
   return result;

@@ -16,8 +16,8 @@ extern uint8_t face_memory[MAX_BLOCKS][MAX_PROBES];
 // 1 if the point is inside any block, else 0.
 int point_in_blocks(float x, float y, float z);
 // Index of the last block in table order that contains the point, or -1; when found,
-// *entry_face = the face this probe entered it through. A probe id outside 0..799 has no memory:
-// faces are tried from 0 and nothing is remembered.
+// *entry_face (if not null) = the face this probe entered it through. A probe id outside 0..799
+// has no memory: faces are tried from 0 and nothing is remembered.
 int find_block_at(float x, float y, float z, int probe_id, uint8_t* entry_face);
 // When the test point is inside a block, slides the new position (*px, *py, *pz) away from the
 // entry face starting from the old position and returns 1; otherwise changes nothing and returns 0.

@@ -1,6 +1,7 @@
 #include "world/vector_math.h"
 
 #include <cmath>
+#include <climits>
 #include <cstdlib>
 
 Vec3* vec_normalize(Vec3* v) {
@@ -57,7 +58,11 @@ float safe_atan2(float a, float b) {
 
 void wrap_angle(float* angle) {
   // Hundredths of a degree, truncated: repeated wrapping never drifts off the grid.
-  int hundredths = static_cast<int>(*angle * 5729.5791f);
+  float scaled = *angle * 5729.5791f;
+  // Out of the int range (or NaN) the truncation gives INT_MIN, as the processor's own conversion
+  // does, so even a wild angle comes back as a valid one.
+  int hundredths = scaled > -2147483648.0f && scaled < 2147483648.0f ? static_cast<int>(scaled)
+                                                                     : INT_MIN;
   int r = hundredths % 36000;
   if (r > 18000) r -= 36000;
   if (r < -18000) r += 36000;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,23 @@ TEST(BlockMap, MalformedFilesLoadOnlyWhatTheyHold) {
     if (c.count == 0) EXPECT_EQ(point_in_blocks(0.5f, 0.5f, 0.5f), 0);
     EXPECT_EQ(face_memory[3][9], 0);
   }
+}
+
+TEST(BlockMap, BlocksWithUnusableCornersBecomeEmpty) {
+  Block not_a_number = box_block(0, 0, 0, 10, 10, 10), huge = not_a_number;
+  not_a_number.y[5] = NAN;
+  huge.x[2] = 1e30f;
+  load_blocks({not_a_number, huge, box_block(20, 0, 0, 30, 10, 10)});
+  Block zero{};
+  EXPECT_EQ(std::memcmp(&blocks[0], &zero, sizeof zero), 0);
+  EXPECT_EQ(std::memcmp(&blocks[1], &zero, sizeof zero), 0);
+  EXPECT_FLOAT_EQ(zone_limit_x, 25.0f / 3 * 0.1f);
+  EXPECT_EQ(point_in_blocks(0.5f, 0.5f, 0.5f), 0);
+  EXPECT_EQ(point_in_blocks(2.5f, 0.5f, 0.5f), 1);  // the good block after them keeps its index
+  uint8_t face;
+  EXPECT_EQ(find_block_at(2.5f, 0.5f, 0.5f, 0, &face), 2);
+  Vec3 from{-1, 0.5f, 0.5f}, to{4, 0.5f, 0.5f};
+  EXPECT_EQ(trace_nearest_face(&from, &to, nullptr), 2 * 6 + 5);
 }
 
 TEST(BlockMap, OpenFailureReportsAndStopsTheProgram) {

@@ -85,6 +85,9 @@ TEST(VectorMath, WrapAngleCutsToHundredthsOfADegree) {
       {0.000174f, 0.0f, 0.0f},   // just under one step: cut to zero, not rounded up
       {-0.000174f, 0.0f, 0.0f},  // truncation is toward zero on both sides
       {100.0f, 100.0f - 16 * 2 * 3.14159265f, 3e-4f},
+      // Past the int range, and NaN, truncate to INT_MIN: -11648 hundredths.
+      {1e10f, -11648 * 0.00017453288f, 1e-6f},
+      {NAN, -11648 * 0.00017453288f, 1e-6f},
   };
   for (const Case& c : cases) {
     float a = c.in;
