@@ -104,6 +104,27 @@ TEST_F(Movement, WalkingOffALedgeLeavesItAirborne) {
   EXPECT_LT(h.vel_y, 0);
 }
 
+// The player stands only where four points around the feet are on the ground; anybody else
+// needs the feet or a point just behind them.
+TEST_F(Movement, PlayerNeedsFirmerGroundAtAnEdge) {
+  for (bool is_player : {false, true}) {
+    SetUp();
+    set_blocks({box(-20, -1, -20, 0, 0, 20)});
+    int i = place(-0.01f, 0, 0, 0, 0);
+    humans[i].y = 0.02f;
+    if (is_player) player = i;
+    run(i, 0, 1);
+    SCOPED_TRACE(is_player);
+    if (is_player) {
+      EXPECT_LT(humans[i].y, 0.02f);
+      EXPECT_EQ(humans[i].move_spread, 22);
+    } else {
+      EXPECT_EQ(humans[i].y, 0.02f);
+      EXPECT_EQ(humans[i].move_spread, 0);
+    }
+  }
+}
+
 TEST_F(Movement, HardLandingCosts120PlusUpToFour) {
   for (int seed = 0; seed < 20; seed++) {
     SetUp();
