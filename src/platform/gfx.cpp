@@ -73,8 +73,11 @@ void main() {
   v_fog = 1.0;
   if (u_screen != 0) {
     // Picture pixels, y down, pixel centres on whole numbers as the game's 2D drawing expects.
-    gl_Position = vec4((a_position.x + 0.5) / 320.0 - 1.0, 1.0 - (a_position.y + 0.5) / 240.0,
-                       a_position.z * 2.0 - 1.0, 1.0);
+    // The small pull toward the top left keeps edges off the pixel centres, so a rectangle from
+    // (10, 20) to (30, 40) covers columns 10 .. 29 and rows 20 .. 39 whatever the rasteriser's
+    // rule for ties.
+    vec2 p = a_position.xy + vec2(0.5 - 1.0 / 32.0);
+    gl_Position = vec4(p.x / 320.0 - 1.0, 1.0 - p.y / 240.0, a_position.z * 2.0 - 1.0, 1.0);
   } else {
     vec4 view = u_world_view * vec4(a_position.xyz, 1.0);
     gl_Position = u_projection * view;

@@ -1,0 +1,364 @@
+// Pixel tests on the real OpenGL path: what the game's states must look like in the picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "characters/human.h"
+#include "characters/player_control.h"
+#include "characters/tables.h"
+#include "flow/game_states.h"
+#include "render/device.h"
+#include "render/frame.h"
+#include "render/world_render.h"
+#include "render_fixture.h"
+#include "world/block_map.h"
+
+using namespace render_test;
+
+namespace {
+
+constexpr float HALF_PI = 1.5707963f;
+constexpr float PI = 3.1415927f;
+
+// --- a box map, loaded through the real block loader ----------------------------------------
+
+Block box_block(float x0, float y0, float z0, float x1, float y1, float z1, int texture) {
+  Block b{};
+  const float xs[4] = {x0, x1, x1, x0};
+  const float zs[4] = {z0, z0, z1, z1};
+  for (int k = 0; k < 4; ++k) {
+    b.x[k] = b.x[k + 4] = xs[k];
+    b.z[k] = b.z[k + 4] = zs[k];
+    b.y[k] = y1;
+    b.y[k + 4] = y0;
+  }
+  for (int f = 0; f < 6; ++f) b.face_texture[f] = texture;
+  return b;
+}
+
+void load_map(const std::vector<Block>& list, const char* texture_name = "") {
+  Bytes bytes(312, 0);
+  memcpy(&bytes[0], texture_name, strlen(texture_name));
+  bytes[310] = static_cast<uint8_t>(list.size());
+  for (const Block& b : list) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&b);
+    bytes.insert(bytes.end(), p, p + sizeof(Block));
+  }
+  write_file(temp_path("render_test.bd1"), bytes);
+  load_block_map(testing::TempDir().c_str(), "render_test.bd1");
+  ASSERT_EQ(block_count, static_cast<int>(list.size()));
+}
+
+void set_camera(float x, float y, float z, float yaw, float pitch) {
+  camera_x = x;
+  camera_y = y;
+  camera_z = z;
+  camera_yaw = yaw;
+  camera_pitch = pitch;
+  camera_roll = 0;
+}
+
+class ScenePixels : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    reset_humans();
+    player = -1;
+    zoomed = 0;
+    first_person = 0;
+    game_state = GAME_MISSION_SELECT;  // the world and characters, fog (10, 10, 10) from 5 on
+  }
+  void TearDown() override { release_block_map(); }
+};
+
+// A 2 x 2 x 2 box around the origin, seen from 3 units away along each axis: each face shows its
+// grey of the fixed light. From inside, every face is wound the other way and culled.
+TEST_F(ScenePixels, BoxFacesShowTheirGreyAndInsideFacesAreCulled) {
+  load_map({box_block(-10, -10, -10, 10, 10, 10, 0)});
+  struct Case {
+    const char* face;
+    float x, y, z, yaw, pitch;
+    int grey;
+  };
+  const Case cases[] = {
+      {"up", 0, 3, 0, 0, -HALF_PI, 233},
+      {"down", 0, -3, 0, 0, HALF_PI, 152},
+      {"+x", 3, 0, 0, -HALF_PI, 0, 171},
+      {"-x", -3, 0, 0, HALF_PI, 0, 214},
+      {"+z", 0, 0, 3, PI, 0, 186},
+      {"-z", 0, 0, -3, 0, 0, 199},
+      {"inside, looking at -z wound the other way", 0, 0, 0, PI, 0, 15},
+      {"inside, looking up", 0, 0, 0, 0, HALF_PI, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    set_camera(c.x, c.y, c.z, c.yaw, c.pitch);
+    render_frame();
+    EXPECT_EQ(grey_at(320, 240), c.grey);
+    EXPECT_EQ(grey_at(200, 350), c.grey);
+  }
+}
+
+TEST_F(ScenePixels, BuffersFollowTheFaceTextures) {
+  Block a = box_block(-10, -10, -10, 10, 10, 10, 3);
+  Block b = box_block(30, -10, -10, 50, 10, 10, 3);
+  b.face_texture[2] = 10;  // never drawn
+  b.face_texture[3] = -1;
+  load_map({a, b});
+  for (int t = 0; t < BLOCK_TEXTURE_COUNT; ++t) {
+    EXPECT_EQ(block_face_counts[t], t == 3 ? 10 : 0) << t;
+    EXPECT_EQ(block_vertex_buffers[t] != 0, t == 3) << t;
+  }
+  release_block_map();
+  EXPECT_EQ(block_face_counts[3], 0);
+  EXPECT_EQ(block_vertex_buffers[3], 0u);
+}
+
+TEST_F(ScenePixels, BlockTextureModulatesTheGrey) {
+  write_file(temp_path("half.bmp"), solid_bmp(4, 4, 128, 255, 64));
+  load_map({box_block(-10, -10, -10, 10, 10, 10, 0)}, "half.bmp");
+  ASSERT_TRUE(texture_loaded(0));
+  set_camera(0, 0, -3, 0, 0);  // the -z face, grey 199
+  render_frame();
+  int rgb[3];
+  pixel(320, 240, rgb);
+  EXPECT_NEAR(rgb[0], 128 * 199 / 255, 1);
+  EXPECT_NEAR(rgb[1], 199, 1);
+  EXPECT_NEAR(rgb[2], 64 * 199 / 255, 1);
+}
+
+// --- states of the device -------------------------------------------------------------------
+
+// The camera at the origin looking along +z, 65 degrees, no fog.
+void plain_view(float fov_degrees = 65.0f) {
+  gfx_begin_frame();
+  gfx_clear(true, 0xff000000u, true, 1.0f);
+  gfx_set_fog_enabled(false);
+  gfx_set_projection(gfx_perspective_fov_lh(fov_degrees * 0.017453289f, 1.3333334f, 0.1f, 80.0f));
+  const float eye[3] = {0, 0, 0}, at[3] = {0, 0, 1}, up[3] = {0, 1, 0};
+  gfx_set_view(gfx_look_at_lh(eye, at, up));
+  gfx_set_world(gfx_identity());
+}
+
+// A square of half-size s at depth z, wound clockwise as the camera sees it.
+void draw_square(float x0, float x1, float y0, float y1, float z, uint32_t color) {
+  const WorldVertex v[4] = {
+      {x0, y1, z, color, 0, 0}, {x1, y1, z, color, 1, 0},
+      {x1, y0, z, color, 1, 1}, {x0, y0, z, color, 0, 1}};
+  gfx_draw_user(FVF_WORLD, GFX_TRIANGLE_FAN, 2, v);
+}
+
+GfxTexture one_texel(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
+  const uint8_t texel[4] = {b, g, r, a};
+  const uint8_t* level = texel;
+  return gfx_create_texture(1, 1, 1, &level);
+}
+
+using DevicePixels = GlTest;
+
+// Texels of alpha 0 and 1 leave nothing behind, not even depth: the red square behind shows.
+TEST_F(DevicePixels, AlphaZeroAndOneAreDiscarded) {
+  struct Case {
+    uint8_t alpha;
+    bool red_shows;
+  };
+  const Case cases[] = {{0, true}, {1, true}, {2, false}, {255, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alpha));
+    GfxTexture t = one_texel(255, 255, 255, c.alpha);
+    plain_view();
+    gfx_set_texture(t);
+    draw_square(-1, 1, -1, 1, 2, 0xffffffffu);  // near, drawn first
+    gfx_set_texture(0);
+    draw_square(-5, 5, -5, 5, 4, 0xffff0000u);  // far, red
+    int rgb[3];
+    pixel(320, 240, rgb);
+    EXPECT_EQ(rgb[0] > 200 && rgb[1] < 30, c.red_shows) << rgb[0] << "," << rgb[1];
+    gfx_set_texture(0);
+    gfx_release_texture(t);
+  }
+}
+
+TEST_F(DevicePixels, FogIsLinearOnViewDepthAndFullAtSeventy) {
+  struct Case {
+    float depth;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {4.0f, 255, 255, 255},  // before the start
+      {5.0f, 255, 255, 255},
+      {37.5f, 158, 173, 168},  // halfway: (255 + fog) / 2
+      {70.0f, 60, 90, 80},
+      {75.0f, 60, 90, 80},  // past the end it stays the fog colour
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    plain_view();
+    gfx_set_fog(0xff3c5a50u, 5.0f, 70.0f);
+    gfx_set_fog_enabled(true);
+    draw_square(-c.depth, c.depth, -c.depth, c.depth, c.depth, 0xffffffffu);
+    gfx_set_fog_enabled(false);
+    int rgb[3];
+    pixel(320, 240, rgb);
+    EXPECT_NEAR(rgb[0], c.r, 2);
+    EXPECT_NEAR(rgb[1], c.g, 2);
+    EXPECT_NEAR(rgb[2], c.b, 2);
+  }
+}
+
+TEST_F(DevicePixels, FieldOfViewFollowsZoomScopeAndView) {
+  int sniper = -1, sight = -1, plain = -1;
+  for (int w = 1; w < WEAPON_COUNT; ++w) {
+    int scope = weapon_spec(w).scope;
+    if (scope == 2 && sniper < 0) sniper = w;
+    if (scope == 1 && sight < 0) sight = w;
+    if (scope == 0 && plain < 0) plain = w;
+  }
+  ASSERT_GE(sniper, 0);
+  ASSERT_GE(sight, 0);
+  reset_humans();
+  player = 0;
+  humans[0].slot = 1;
+  struct Case {
+    int weapon, zoom, first;
+    float fov;
+  };
+  const Case cases[] = {
+      {sniper, 1, 1, 15}, {sight, 1, 1, 30}, {plain, 1, 1, 65},
+      {sniper, 1, 0, 65},  // zoomed in third person keeps the wide view
+      {sniper, 0, 1, 65},
+  };
+  for (const Case& c : cases) {
+    humans[0].weapon[1] = static_cast<int8_t>(c.weapon);
+    zoomed = c.zoom;
+    first_person = c.first;
+    EXPECT_EQ(frame_field_of_view(), c.fov) << c.weapon << " " << c.zoom << " " << c.first;
+    // A wall edge 1 to the right at depth 10 lands where the field of view puts it.
+    plain_view(frame_field_of_view());
+    draw_square(1, 50, -50, 50, 10, 0xffffffffu);
+    static uint8_t picture[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
+    ASSERT_TRUE(gfx_read_picture(picture));
+    int first_lit = -1;
+    for (int x = 0; x < PICTURE_WIDTH && first_lit < 0; ++x)
+      if (picture[(240 * PICTURE_WIDTH + x) * 3] > 128) first_lit = x;
+    double expected = 320 + 320 * 0.1 / (std::tan(c.fov * 0.5 * 0.017453289) * 1.3333334);
+    EXPECT_NEAR(first_lit, expected, 1.0) << "fov " << c.fov;
+  }
+  zoomed = first_person = 0;
+  player = -1;
+}
+
+// --- models -------------------------------------------------------------------------------------
+
+// A unit cube 0 .. 1 on every axis, faces wound clockwise seen from outside.
+std::string cube_x() {
+  std::string s = "xof 0303txt 0032\nMesh cube {\n 8;\n";
+  for (int i = 0; i < 8; ++i)
+    s += std::to_string(i & 1) + ";" + std::to_string((i >> 1) & 1) + ";" +
+         std::to_string((i >> 2) & 1) + (i == 7 ? ";;\n" : ";,\n");
+  // Each face: the four corners with one axis fixed, ordered so that (b - a) x (c - a) points out.
+  s += " 6;\n";
+  const int faces[6][4] = {{2, 3, 1, 0}, {7, 6, 4, 5}, {6, 2, 0, 4},
+                           {3, 7, 5, 1}, {6, 7, 3, 2}, {0, 1, 5, 4}};
+  for (int f = 0; f < 6; ++f) {
+    s += " 4;";
+    for (int k = 0; k < 4; ++k) s += std::to_string(faces[f][k]) + (k == 3 ? ";" : ",");
+    s += f == 5 ? ";\n" : ",\n";
+  }
+  return s + "}\n";
+}
+
+TEST_F(DevicePixels, ModelLandsWhereItsPoseSays) {
+  write_text(temp_path("cube.x"), cube_x());
+  load_model(temp_path("cube.x").c_str(), 62);
+  ASSERT_TRUE(model_loaded(62));
+  ASSERT_EQ(model_subsets[62], 1u);
+  struct Probe {
+    int x, y;
+    bool lit;
+  };
+  struct Case {
+    const char* pose;
+    float x, y, z, pitch, yaw, roll, scale;
+    Probe probes[3];
+  };
+  const Case cases[] = {
+      {"placed", 0, 0, 5, 0, 0, 0, 1, {{357, 202, true}, {283, 202, false}, {357, 278, false}}},
+      {"turned about y", 0, 0, 5, 0, PI, 0, 1, {{283, 202, true}, {357, 202, false}, {357, 278, false}}},
+      {"pitched up", 0, 0, 5, HALF_PI, 0, 0, 1, {{357, 278, true}, {357, 202, false}, {283, 278, false}}},
+      {"rolled", 0, 0, 5, 0, 0, HALF_PI, 1, {{283, 202, true}, {357, 202, false}, {283, 278, false}}},
+      // Pitch before yaw: the cube goes down and stays right.
+      {"pitched then turned", 0, 0, 5, HALF_PI, HALF_PI, 0, 1,
+       {{357, 278, true}, {357, 202, false}, {283, 278, false}}},
+      {"scaled, then moved", -1, -1, 5, 0, 0, 0, 2, {{320, 240, true}, {380, 180, true}, {400, 240, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pose);
+    plain_view();
+    draw_model(c.x, c.y, c.z, c.pitch, c.yaw, c.roll, c.scale, -1, 62);
+    for (const Probe& p : c.probes) EXPECT_EQ(grey_at(p.x, p.y) > 128, p.lit) << p.x << "," << p.y;
+  }
+  release_model(62);
+  plain_view();
+  draw_model(0, 0, 5, 0, 0, 0, 1, -1, 62);  // an empty slot draws nothing
+  EXPECT_EQ(grey_at(357, 202), 0);
+}
+
+TEST_F(DevicePixels, ScreenQuadsCoverTheirPixels) {
+  plain_view();
+  const uint32_t c = 0xff20c040u;
+  const ScreenVertex v[4] = {{10, 20, 0, 1, c, 0, 0}, {30, 20, 0, 1, c, 1, 0},
+                             {30, 40, 0, 1, c, 1, 1}, {10, 40, 0, 1, c, 0, 1}};
+  gfx_draw_user(FVF_SCREEN, GFX_TRIANGLE_FAN, 2, v);
+  int rgb[3];
+  struct Case {
+    int x, y;
+    bool inside;
+  };
+  const Case cases[] = {{10, 20, true}, {29, 39, true}, {9, 20, false}, {30, 30, false},
+                        {20, 19, false}, {20, 40, false}};
+  for (const Case& k : cases) {
+    pixel(k.x, k.y, rgb);
+    EXPECT_EQ(rgb[1] == 0xc0, k.inside) << k.x << "," << k.y;
+  }
+}
+
+TEST(PictureMapping, LetterboxAndPointer) {
+  struct Case {
+    int dw, dh;
+    GfxRect box;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},
+      {1920, 1080, {240, 0, 1440, 1080}},   // bars left and right
+      {1280, 1024, {0, 32, 1280, 960}},     // bars above and below
+      {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    GfxRect r = gfx_letterbox(c.dw, c.dh);
+    EXPECT_EQ(r.x, c.box.x);
+    EXPECT_EQ(r.y, c.box.y);
+    EXPECT_EQ(r.w, c.box.w);
+    EXPECT_EQ(r.h, c.box.h);
+  }
+  struct Pointer {
+    int wx, wy, ww, wh, dw, dh, px, py;
+  };
+  const Pointer pointers[] = {
+      {320, 240, 640, 480, 640, 480, 320, 240},
+      {960, 540, 1920, 1080, 1920, 1080, 320, 240},
+      {240, 0, 1920, 1080, 1920, 1080, 0, 0},
+      {100, 500, 1920, 1080, 1920, 1080, 0, 222},         // on the left bar: clamped
+      {1919, 1079, 1920, 1080, 1920, 1080, 639, 479},
+      {480, 270, 960, 540, 1920, 1080, 320, 240},         // high-DPI: half as many points
+  };
+  for (const Pointer& p : pointers) {
+    int px, py;
+    gfx_window_to_picture(p.wx, p.wy, p.ww, p.wh, p.dw, p.dh, &px, &py);
+    EXPECT_EQ(px, p.px) << p.wx << "," << p.wy;
+    EXPECT_EQ(py, p.py) << p.wx << "," << p.wy;
+  }
+}
+
+}  // namespace
