@@ -1,5 +1,7 @@
 #include "flow/game_states.h"
 
+#include <cstring>
+
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/player_control.h"
@@ -142,21 +144,14 @@ static void follow_demo_character() {
   camera_z = h.z - 1.2f;
 }
 
-static int text_length(const char* s) {
-  int n = 0;
-  while (s[n]) n++;
-  return n;
-}
-
-static int item_under_pointer(int px, int py, int n) {
+static int item_under_pointer(int px, int py) {
   int item = SELECT_NOTHING;
   for (int r = 0; r < LIST_ROWS; r++) {
     if (py > 170 + 30 * r && py < 195 + 30 * r && px > 280) {
       const char* text = mission_list_name(addon_mode, list_top + r);
-      if (px < 280 + 20 * text_length(text)) item = list_top + r;
+      if (px < 280 + 20 * static_cast<int>(std::strlen(text))) item = list_top + r;
     }
   }
-  (void)n;
   if (px > 280 && px < 620) {
     if (py > 140 && py < 165) item = SELECT_UP;
     if (py > 410 && py < 435) item = SELECT_DOWN;
@@ -220,7 +215,7 @@ void update_mission_select(int px, int py) {
   follow_demo_character();
   if (menu_fade < 255) menu_fade += 4;
   int n = mission_list_size(addon_mode);
-  selected_mission = item_under_pointer(px, py, n);
+  selected_mission = item_under_pointer(px, py);
   if (thumb_length > 0) update_scroll_bar(px, py, n);
   if (key_released(KEY_LEFT_BUTTON)) click_in_mission_select(n);
 }
