@@ -65,8 +65,11 @@ float ease(float from, float to) { return 0.85f * from + 0.15f * to; }
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Slope angle of a face from its normal, as the arc cosine of its upward part.
-float slope_of(int face) { return std::acos(clampf(face_normal[face].y, -1.0f, 1.0f)); }
+// Slope angle of a face from its normal, as the arc cosine of its upward part; kept in double so
+// the comparison with the steepness limit sees it unrounded.
+double slope_of(int face) {
+  return std::acos(static_cast<double>(clampf(face_normal[face].y, -1.0f, 1.0f)));
+}
 
 int key_rate(uint16_t control, uint16_t minus, uint16_t plus) {
   bool m = control & minus, p = control & plus;
@@ -112,11 +115,11 @@ void slide_off_slope(int i) {
   Vec3 from{h.x, h.y + 0.25f, h.z}, to{h.x, h.y - 0.1f, h.z};
   int f = trace_nearest_face(&from, &to, nullptr);
   if (f < 0) return;
-  float s = slope_of(f);
+  double s = slope_of(f);
   if (s < STEEP_SLOPE) return;
   h.vel_x = 0.12f * face_normal[f].x;
   h.vel_z = 0.12f * face_normal[f].z;
-  h.vel_y = -0.05f * std::sin(s);
+  h.vel_y = -0.05f * std::sin(static_cast<float>(s));
   if (point_in_blocks(h.x + 3 * h.vel_x, h.y + 3 * h.vel_y, h.z + 3 * h.vel_z)) {
     h.vel_y = 0;
     if (point_in_blocks(h.x + 3 * h.vel_x, h.y, h.z + 3 * h.vel_z)) h.vel_x = h.vel_z = 0;
