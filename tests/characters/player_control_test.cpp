@@ -78,7 +78,8 @@ TEST_F(PlayerControl, SemiAutomaticAndBiterFireOncePerPress) {
   struct Case {
     int weapon, type;
     int shots_in_ten_held_frames;
-  } cases[] = {{4, 0, 1}, {16, 0, 10}, {0, 29, 1}};
+    int magazine_left;
+  } cases[] = {{4, 0, 1, 16}, {16, 0, 10, 7}, {0, 29, 1, 0}};
   for (const Case& c : cases) {
     SetUp();
     player = place(0, 0, 0, 0, c.weapon, c.type);
@@ -89,8 +90,7 @@ TEST_F(PlayerControl, SemiAutomaticAndBiterFireOncePerPress) {
       update_humans();
     }
     EXPECT_EQ(fired, c.shots_in_ten_held_frames) << c.weapon;
-    if (c.weapon == 4) EXPECT_EQ(humans[player].magazine[1], 16);
-    if (c.weapon == 16) EXPECT_EQ(humans[player].magazine[1], 7);
+    EXPECT_EQ(humans[player].magazine[1], c.magazine_left) << c.weapon;
   }
 }
 

@@ -78,8 +78,9 @@ TEST_F(Weapons, SilencedShotIsQuiet) {
   bool quiet = false;
   for (const NoiseEvent& e : noise_events) quiet = quiet || e.radius == 3.0f;
   EXPECT_TRUE(quiet);
-  for (const Particle& p : particles)
+  for (const Particle& p : particles) {
     if (p.life && p.texture == TEX_FLASH) EXPECT_FLOAT_EQ(p.size, 0.06f);
+  }
 }
 
 struct ReloadCase {
