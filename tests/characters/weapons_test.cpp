@@ -79,7 +79,9 @@ TEST_F(Weapons, SilencedShotIsQuiet) {
   for (const NoiseEvent& e : noise_events) quiet = quiet || e.radius == 3.0f;
   EXPECT_TRUE(quiet);
   for (const Particle& p : particles) {
-    if (p.life && p.texture == TEX_FLASH) EXPECT_FLOAT_EQ(p.size, 0.06f);
+    if (p.life && p.texture == TEX_FLASH) {
+      EXPECT_FLOAT_EQ(p.size, 0.06f);
+    }
   }
 }
 
