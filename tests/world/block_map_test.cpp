@@ -124,9 +124,11 @@ TEST(BlockMap, MalformedFilesLoadOnlyWhatTheyHold) {
     load_blocks({box_block(0, 0, 0, 10, 10, 10), box_block(20, 0, 0, 30, 10, 10),
                  box_block(40, 0, 0, 50, 10, 10), box_block(60, 0, 0, 70, 10, 10)});
     face_memory[3][9] = 4;
-    write_file("malformed.bd1", c.bytes);
+    std::string name = unique_name("malformed.bd1");
+    write_file(name, c.bytes);
     running = 1;
-    load_block_map(map_dir().c_str(), "malformed.bd1");
+    load_block_map(map_dir().c_str(), name.c_str());
+    std::remove((map_dir() + name).c_str());
     EXPECT_EQ(running, 1);  // a bad file is not an open failure
     ASSERT_EQ(block_count, c.count);
     EXPECT_STREQ(block_texture_names[0], c.name0);
@@ -165,7 +167,7 @@ TEST(BlockMap, OpenFailureReportsAndStopsTheProgram) {
   for (const std::string& dir : {map_dir(), long_dir + "/"}) {
     running = 1;
     testing::internal::CaptureStderr();
-    load_block_map(dir.c_str(), "no_such_map.bd1");
+    load_block_map(dir.c_str(), unique_name("missing.bd1").c_str());
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(running, 0) << dir.size();
     EXPECT_NE(said.find("error"), std::string::npos) << said;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "world/block_map.h"
 
 namespace world_test {
@@ -48,6 +50,11 @@ inline void append_blocks(std::vector<uint8_t>* bytes, const std::vector<Block>&
 
 inline std::string map_dir() { return testing::TempDir(); }
 
+// Test processes run side by side (several build folders, ctest -j): each writes its own files.
+inline std::string unique_name(const std::string& name) {
+  return "world_" + std::to_string(getpid()) + "_" + name;
+}
+
 inline void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::string path = map_dir() + name;
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -60,8 +67,10 @@ inline void write_file(const std::string& name, const std::vector<uint8_t>& byte
 inline void load_blocks(const std::vector<Block>& list) {
   std::vector<uint8_t> bytes = header_bytes({"wall.bmp"}, static_cast<int16_t>(list.size()));
   append_blocks(&bytes, list);
-  write_file("world_test.bd1", bytes);
-  load_block_map(map_dir().c_str(), "world_test.bd1");
+  std::string name = unique_name("blocks.bd1");
+  write_file(name, bytes);
+  load_block_map(map_dir().c_str(), name.c_str());
+  std::remove((map_dir() + name).c_str());
   ASSERT_EQ(block_count, static_cast<int>(list.size()));
 }
 
