@@ -116,6 +116,25 @@ TEST_F(Death, ReboundSpringsBackAndRestartsTheTimer) {
   EXPECT_NEAR(h.tilt, -1.0f + 0.1570796f, 1e-6f);
 }
 
+// In the air, past the horizontal, the head strikes a ledge behind: the body springs back.
+TEST_F(Death, HeadStrikingAWallInTheAirRebounds) {
+  set_blocks({box(-1, 4.4f, -2.5f, 1, 4.8f, -1.5f)});
+  int i = place(0, 0, 0, 0, 0);
+  Human& h = humans[i];
+  h.y = 5;
+  h.state = STATE_DYING;
+  h.tilt = 1.7f;
+  h.move_spread = 0;
+  h.state_timer = 3;
+  update_dying(i);
+  EXPECT_EQ(h.move_spread, 1);
+  float tilt = h.tilt;
+  update_dying(i);
+  EXPECT_NEAR(h.tilt, tilt - 0.1570796f, 1e-6f);
+  EXPECT_EQ(h.state_timer, 10);
+  EXPECT_EQ(h.state, STATE_DYING);
+}
+
 TEST_F(Death, BodyFallingOffALedgeEndsBelowTheWorld) {
   set_blocks({});
   int i = place(0, 0, 0, 0, 0);
