@@ -150,6 +150,27 @@ TEST_F(PlayerControl, DeveloperKeysWrapTheirNumbers) {
   EXPECT_EQ(player, 95);
 }
 
+// Keys and mouse all the way through to the character: run forward, turn with the mouse, jump.
+TEST_F(PlayerControl, KeySnapshotsDriveThePlayer) {
+  player = place(0, 0, 0, 0, 7);
+  Human& h = humans[player];
+  config.mouse_sensitivity = 50;
+  mouse_factor = config.mouse_sensitivity * 0.01f;
+  for (int f = 0; f < 40; f++) {
+    frame({'W'});
+    update_humans();
+  }
+  EXPECT_NEAR(h.z, 40 * 0.14f, 0.2f);
+  EXPECT_NEAR(h.x, 0, 1e-4f);
+  input_script_pointer(310, 240);  // ten pixels to the left
+  frame({});
+  update_humans();
+  EXPECT_NEAR(h.yaw, -10 * 0.5f * 0.01745329f, 1e-6f);
+  frame({' '});
+  update_humans();
+  EXPECT_FLOAT_EQ(h.vel_y, 0.22f);
+}
+
 TEST_F(PlayerControl, MouseDeltasClampAndRecentre) {
   player = place(0, 0, 0, 0, 7);
   input_script_pointer(0, 480);  // far left and far down
