@@ -8,6 +8,7 @@
 #include "characters/player_control.h"
 #include "characters/tables.h"
 #include "flow/game_states.h"
+#include "flow/mission_load.h"
 #include "render/device.h"
 #include "render/frame.h"
 #include "render/world_render.h"
@@ -20,35 +21,6 @@ namespace {
 
 constexpr float HALF_PI = 1.5707963f;
 constexpr float PI = 3.1415927f;
-
-// --- a box map, loaded through the real block loader ----------------------------------------
-
-Block box_block(float x0, float y0, float z0, float x1, float y1, float z1, int texture) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k];
-    b.z[k] = b.z[k + 4] = zs[k];
-    b.y[k] = y1;
-    b.y[k + 4] = y0;
-  }
-  for (int f = 0; f < 6; ++f) b.face_texture[f] = texture;
-  return b;
-}
-
-void load_map(const std::vector<Block>& list, const char* texture_name = "") {
-  Bytes bytes(312, 0);
-  memcpy(&bytes[0], texture_name, strlen(texture_name));
-  bytes[310] = static_cast<uint8_t>(list.size());
-  for (const Block& b : list) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&b);
-    bytes.insert(bytes.end(), p, p + sizeof(Block));
-  }
-  write_file(temp_path("render_test.bd1"), bytes);
-  load_block_map(testing::TempDir().c_str(), "render_test.bd1");
-  ASSERT_EQ(block_count, static_cast<int>(list.size()));
-}
 
 void set_camera(float x, float y, float z, float yaw, float pitch) {
   camera_x = x;
@@ -359,6 +331,43 @@ TEST(PictureMapping, LetterboxAndPointer) {
     EXPECT_EQ(px, p.px) << p.wx << "," << p.wy;
     EXPECT_EQ(py, p.py) << p.wx << "," << p.wy;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Fog by state: a face 75 units away is past the fog's end except in the opening, which has none;
+// the briefing and result screens draw no 3D at all.
+TEST_F(ScenePixels, EachStateDrawsItsOwnThreeDPass) {
+  load_map({box_block(-100, -100, 750, 100, 100, 770, 0)});  // the -z face at 75 units
+  set_camera(0, 0, 0, 0, 0);
+  struct Case {
+    int state, sky;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {GAME_OPENING, 1, 199, 199, 199},
+      {GAME_MISSION_SELECT, 1, 10, 10, 10},
+      {GAME_MISSION, 1, 60, 90, 80},   // the sky's fog colour
+      {GAME_MISSION, 5, 90, 55, 40},
+      {GAME_MISSION, 0, 15, 15, 15},   // no sky: fog of row 0
+      {GAME_MISSION, 9, 90, 55, 40},   // past the table: its last row
+      {GAME_BRIEFING, 1, 15, 15, 15},  // the clear colour only
+      {GAME_RESULT, 1, 15, 15, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << " sky " << c.sky);
+    game_state = c.state;
+    sky_number = c.sky;
+    render_frame();
+    int rgb[3];
+    pixel(320, 240, rgb);
+    EXPECT_NEAR(rgb[0], c.r, 1);
+    EXPECT_NEAR(rgb[1], c.g, 1);
+    EXPECT_NEAR(rgb[2], c.b, 1);
+  }
+  sky_number = 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "world/block_map.h"
 
 namespace render_test {
 
@@ -71,6 +72,35 @@ inline Bytes solid_bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     for (int p = w * 3; p < row; ++p) out.push_back(0);
   }
   return out;
+}
+
+// --- a box map, loaded through the real block loader ----------------------------------------
+
+inline Block box_block(float x0, float y0, float z0, float x1, float y1, float z1, int texture) {
+  Block b{};
+  const float xs[4] = {x0, x1, x1, x0};
+  const float zs[4] = {z0, z0, z1, z1};
+  for (int k = 0; k < 4; ++k) {
+    b.x[k] = b.x[k + 4] = xs[k];
+    b.z[k] = b.z[k + 4] = zs[k];
+    b.y[k] = y1;
+    b.y[k + 4] = y0;
+  }
+  for (int f = 0; f < 6; ++f) b.face_texture[f] = texture;
+  return b;
+}
+
+inline void load_map(const std::vector<Block>& list, const char* texture_name = "") {
+  Bytes bytes(312, 0);
+  memcpy(&bytes[0], texture_name, strlen(texture_name));
+  bytes[310] = static_cast<uint8_t>(list.size());
+  for (const Block& b : list) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&b);
+    bytes.insert(bytes.end(), p, p + sizeof(Block));
+  }
+  write_file(temp_path("render_test.bd1"), bytes);
+  load_block_map(testing::TempDir().c_str(), "render_test.bd1");
+  ASSERT_EQ(block_count, static_cast<int>(list.size()));
 }
 
 // Opens the real OpenGL device once per test program (SDL's offscreen driver when there is no
