@@ -89,7 +89,7 @@ TEST_F(ScenePixels, BuffersFollowTheFaceTextures) {
 
 TEST_F(ScenePixels, BlockTextureModulatesTheGrey) {
   write_file(temp_path("half.bmp"), solid_bmp(4, 4, 128, 255, 64));
-  load_map({box_block(-10, -10, -10, 10, 10, 10, 0)}, "half.bmp");
+  load_map({box_block(-10, -10, -10, 10, 10, 10, 0)}, temp_name("half.bmp").c_str());
   ASSERT_TRUE(texture_loaded(0));
   set_camera(0, 0, -3, 0, 0);  // the -z face, grey 199
   render_frame();

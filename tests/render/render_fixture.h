@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -30,7 +31,11 @@ inline void put_float(Bytes& b, float f) {
   put32(b, v);
 }
 
-inline std::string temp_path(const std::string& name) { return testing::TempDir() + name; }
+// Test programs run side by side: every file name carries the process id.
+inline std::string temp_name(const std::string& name) {
+  return "render_" + std::to_string(getpid()) + "_" + name;
+}
+inline std::string temp_path(const std::string& name) { return testing::TempDir() + temp_name(name); }
 
 inline void write_file(const std::string& path, const Bytes& bytes) {
   FILE* f = fopen(path.c_str(), "wb");
@@ -98,8 +103,8 @@ inline void load_map(const std::vector<Block>& list, const char* texture_name = 
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&b);
     bytes.insert(bytes.end(), p, p + sizeof(Block));
   }
-  write_file(temp_path("render_test.bd1"), bytes);
-  load_block_map(testing::TempDir().c_str(), "render_test.bd1");
+  write_file(temp_path("map.bd1"), bytes);
+  load_block_map(testing::TempDir().c_str(), temp_name("map.bd1").c_str());
   ASSERT_EQ(block_count, static_cast<int>(list.size()));
 }
 
