@@ -1,0 +1,36 @@
+// Scripted input for the runner: a small text file of timed key, button and pointer events.
+//
+//   FRAME down KEY        the key goes down before that frame and stays down
+//   FRAME up KEY          the key goes up
+//   FRAME press KEY       down for that frame only, up again before the next
+//   FRAME pointer X Y     the pointer is put at (X, Y) in client pixels
+//   FRAME move DX DY      the pointer moves by (DX, DY)
+//   FRAME click X Y       pointer there, left button down for that frame, up before the next
+//
+// Frames count from 1, the first frame run; an event of frame F is in place when frame F reads
+// the keyboard. KEY is a virtual-key name without "VK_" (W, LBUTTON, RETURN, ESCAPE, F12,
+// NUMPAD4). Blank lines and lines starting with "#" are skipped.
+#pragma once
+
+enum ScriptAction { SCRIPT_DOWN, SCRIPT_UP, SCRIPT_PRESS, SCRIPT_POINTER, SCRIPT_MOVE, SCRIPT_CLICK };
+
+struct ScriptEvent {
+  int frame;
+  ScriptAction action;
+  int a, b;  // the key code, or x and y, or dx and dy
+};
+
+constexpr int MAX_SCRIPT_EVENTS = 65536;
+
+struct Script {
+  ScriptEvent events[MAX_SCRIPT_EVENTS];
+  int count;
+};
+
+// Parses script text. On a bad line returns false with `error` naming the line number.
+bool parse_script(const char* text, Script& script, char* error, int error_size);
+// Reads and parses a script file; false with a message when it cannot be read or parsed.
+bool load_script(const char* path, Script& script, char* error, int error_size);
+// Puts in place the events of `frame`: first the presses and clicks of the frame before are let
+// go, then this frame's events are applied in file order.
+void apply_script_frame(const Script& script, int frame);
