@@ -42,21 +42,16 @@ void add_leg(Mesh& m, float side_x, LegPose p) {
   add_box(m, xf_mul(foot, xf_scale(V3{0.14f, ANKLE + 0.02f, 0.30f})), boot, boot);
 }
 
-// The sole of a leg, to keep the lowest foot on the ground.
-float leg_bottom(LegPose p) {
-  V3 knee = V3{0, HIP_Y, 0} + swing(p.hip) * THIGH;
-  V3 ankle = knee + swing(p.hip - p.knee) * SHIN;
-  return ankle.y - ANKLE - 0.01f;
-}
-
 Mesh make_legs(LegPose right, LegPose left) {
   Mesh m;
   // Hips: tall enough to reach into the torso when the stride lowers them.
   add_block(m, {0, HIP_Y + 0.06f, 0}, {0.42f, 0.26f, 0.25f}, skin_uv(SKIN_HIPS));
   add_leg(m, -HIP_X, right);
   add_leg(m, HIP_X, left);
-  float drop = std::fmin(leg_bottom(right), leg_bottom(left));
-  transform(m, xf_translate(V3{0, -drop, 0}));
+  // The stride lowers the hips until the lowest point of either foot rests on the ground.
+  float lowest = 1e9f;
+  for (const MeshVertex& v : m.verts) lowest = std::fmin(lowest, v.y);
+  transform(m, xf_translate(V3{0, -lowest, 0}));
   return m;
 }
 

@@ -206,7 +206,7 @@ bool paint_ascii(Image& img) {
   for (int code = 0x21; code <= 0x7E; ++code) {
     text[0] = char(code);
     // Glyphs a little wider than the font's own, so that text in square cells reads evenly.
-    TextMask m = render_text_mask(GLYPH_FONT, text, 27, 1.25f, CELL, CELL, 24);
+    TextMask m = render_text_mask(GLYPH_FONT, text, 27, 1.4f, CELL, CELL, 24);
     if (m.w == 0) return false;
     Cell c = cell_of(img, code);
     for (int y = 1; y < CELL - 1; ++y)

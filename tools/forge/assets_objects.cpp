@@ -15,7 +15,7 @@ const UvRect BODY = weapon_uv(WPN_BODY), FURN = weapon_uv(WPN_FURNITURE),
              BARREL = weapon_uv(WPN_BARREL), MAG = weapon_uv(WPN_MAG), OPTIC = weapon_uv(WPN_OPTIC),
              GLASS = weapon_uv(WPN_GLASS), MARK = weapon_uv(WPN_MARK);
 
-enum GunKind { GUN_PISTOL, GUN_LONG, GUN_CASE };
+enum GunKind { GUN_PISTOL, GUN_LONG };
 enum Stock { STOCK_NONE, STOCK_SOLID, STOCK_WIRE, STOCK_THUMBHOLE };
 enum Optic { OPTIC_NONE, OPTIC_DOT, OPTIC_HANDLE, OPTIC_SCOPE, OPTIC_BIG_SCOPE };
 
@@ -161,21 +161,27 @@ Mesh make_long_gun(const GunStyle& g) {
 
 Mesh make_pistol(const GunStyle& g) {
   Mesh m;
-  const float slide_front = -(g.muzzle - g.suppressor), slide_rear = 0.05f;
-  add_block(m, {0, BORE_Y + 0.01f, (slide_front + slide_rear) * 0.5f},
-            {0.035f, 0.045f, slide_rear - slide_front}, BODY);
-  add_block(m, {0, BORE_Y - 0.025f, (slide_front + 0.04f) * 0.5f + 0.01f},
-            {0.032f, 0.025f, -slide_front + 0.02f}, FURN);  // frame
-  add_bar(m, {0, BORE_Y + 0.005f, slide_front + 0.01f}, {0, BORE_Y + 0.005f, slide_front - 0.008f},
-          0.008f, BARREL);
+  // Slide over a thinner frame, about four times as long as they are tall together.
+  const float slide_front = -(g.muzzle - g.suppressor), slide_rear = 0.045f;
+  add_block(m, {0, BORE_Y + 0.008f, (slide_front + slide_rear) * 0.5f},
+            {0.03f, 0.032f, slide_rear - slide_front}, BODY);
+  add_block(m, {0, BORE_Y - 0.016f, (slide_front + 0.01f + slide_rear) * 0.5f},
+            {0.027f, 0.018f, slide_rear - slide_front - 0.01f}, FURN);  // frame
+  add_bar(m, {0, BORE_Y + 0.004f, slide_front + 0.01f}, {0, BORE_Y + 0.004f, slide_front - 0.006f},
+          0.007f, BARREL);
   if (g.suppressor > 0.0f)
-    add_bar(m, {0, BORE_Y + 0.005f, slide_front}, {0, BORE_Y + 0.005f, -g.muzzle}, 0.02f, BARREL,
+    add_bar(m, {0, BORE_Y + 0.004f, slide_front}, {0, BORE_Y + 0.004f, -g.muzzle}, 0.018f, BARREL,
             10);
-  add_block(m, {0, BORE_Y + 0.038f, slide_front + 0.01f}, {0.008f, 0.012f, 0.008f}, MARK);  // sight
-  add_block(m, {0, BORE_Y + 0.038f, slide_rear - 0.01f}, {0.025f, 0.012f, 0.008f}, MARK);
-  add_grip(m, 0.11f, 0.28f);
+  add_block(m, {0, BORE_Y + 0.028f, slide_front + 0.01f}, {0.006f, 0.01f, 0.006f}, MARK);  // sights
+  add_block(m, {0, BORE_Y + 0.028f, slide_rear - 0.008f}, {0.02f, 0.01f, 0.006f}, MARK);
+  // Grip slanting back under the rear of the frame, and the trigger guard ahead of it.
+  Xf grip = xf_mul(xf_translate(V3{0, BORE_Y - 0.02f, 0.022f}), xf_rot_x(-0.3f));
+  add_box(m, xf_mul(grip, xf_mul(xf_translate(V3{0, -0.045f, 0}), xf_scale(V3{0.03f, 0.09f, 0.045f}))),
+          FURN);
+  add_block(m, {0, BORE_Y - 0.045f, -0.02f}, {0.01f, 0.006f, 0.045f}, FURN);
+  add_block(m, {0, BORE_Y - 0.035f, -0.043f}, {0.01f, 0.022f, 0.006f}, FURN);
   if (g.mag_len > 0.0f)  // magazine base below the grip
-    add_block(m, {0, -0.115f, 0.045f}, {0.042f, 0.015f, 0.065f}, MAG);
+    add_block(m, {0, BORE_Y - 0.105f, 0.052f}, {0.034f, 0.012f, 0.05f}, MAG);
   return m;
 }
 
@@ -202,8 +208,8 @@ const WeaponRow WEAPONS[] = {
     {"data/model/weapon/psg1.x",  {GUN_LONG,   0.64f, 0.16f, 0.10f, 0.07f, 0.28f, STOCK_THUMBHOLE, 0.09f, 0.0f,  0.08f, OPTIC_BIG_SCOPE, 0.0f,  true,  false, false, false}},
     {"data/model/weapon/mp5.x",   {GUN_LONG,   0.23f, 0.10f, 0.12f, 0.08f, 0.20f, STOCK_WIRE,      0.15f, 0.0f,  0.06f, OPTIC_NONE,      0.0f,  false, false, false, false}},
     {"data/model/weapon/m92f.x",  {GUN_PISTOL, 0.35f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.21f, false, false, false, false}},
-    {"data/model/weapon/mac10.x", {GUN_LONG,   0.18f, 0.08f, 0.08f, 0.09f, 0.0f,  STOCK_NONE,      0.22f, 0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/p90.x",   {GUN_LONG,   0.18f, 0.08f, 0.10f, 0.08f, 0.16f, STOCK_WIRE,      0.2f,  0.0f,  0.0f,  OPTIC_DOT,       0.0f,  false, false, false, false}},
+    {"data/model/weapon/mac10.x", {GUN_LONG,   0.18f, 0.08f, 0.08f, 0.08f, 0.0f,  STOCK_NONE,      0.15f, 0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/p90.x",   {GUN_LONG,   0.18f, 0.08f, 0.10f, 0.07f, 0.16f, STOCK_WIRE,      0.15f,  0.0f,  0.0f,  OPTIC_DOT,       0.0f,  false, false, false, false}},
     {"data/model/weapon/glock18.x", {GUN_PISTOL, 0.12f, 0.0f, 0.0f, 0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
     {"data/model/weapon/de.x",    {GUN_PISTOL, 0.14f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
     {"data/model/weapon/aug.x",   {GUN_LONG,   0.49f, 0.14f, 0.16f, 0.09f, 0.18f, STOCK_SOLID,     0.16f, 0.15f, 0.09f, OPTIC_HANDLE,    0.0f,  true,  false, false, false}},

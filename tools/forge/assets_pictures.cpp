@@ -410,7 +410,7 @@ Image paint_title() {
   Image img = make_image(w, h, 1, 1, 1, 0);
   // The logo is stretched to 480 x 80 on screen: letters are drawn narrower here, so that they
   // keep their shape there.
-  TextMask mask = render_text_mask(TITLE_FONT, "VELTRANE", 96, 0.667f, w, h);
+  TextMask mask = render_text_mask(TITLE_FONT, "Veltrane", 100, 0.667f, w, h);
   if (mask.w == 0) return img;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
