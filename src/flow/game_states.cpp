@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/player_control.h"
@@ -92,6 +93,7 @@ static void update_decals_if_shown() {
 }
 
 static void update_opening() {
+  update_ai(1);
   update_particles();
   update_decals_if_shown();
   update_humans();
@@ -232,6 +234,7 @@ static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
 
 static void update_mission() {
   read_player_controls();
+  update_ai(1);
   update_particles();
   update_decals_if_shown();
   update_humans();
@@ -259,6 +262,7 @@ void update_game_state() {
   switch (game_state) {
     case GAME_OPENING: update_opening(); break;
     case GAME_MISSION_SELECT:
+      update_ai(1);
       update_humans();
       update_mission_select_at_pointer();
       break;

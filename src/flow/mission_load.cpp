@@ -302,6 +302,7 @@ static void load_sky() {
 
 bool load_mission(int mode) {
   reset_mission_values();
+  update_ai(0);
   check_objectives(1);
   free_world_tables();
   release_block_map();

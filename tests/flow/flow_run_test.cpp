@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "shell/random.h"
 #include "shell/settings.h"
 
 constexpr int LBUTTON = 0x01;
@@ -32,7 +33,7 @@ TEST(FlowRun, OpeningToResultByScriptedInput) {
   GameFolder folder;
   std::vector<PointRecord> scene = {{0, 0, 0, 0, 0, 3, 1, 40},
                                     {10, 0, 10, 0, POINT_HUMAN, 40, 0, 0},
-                                    {0, 0, 0, 0, 0, 3, 2, 41},
+                                    {0, 0, 0, 0, 0, 13, 2, 41},  // unarmed: cannot decide it
                                     {300, 0, 300, 0, POINT_HUMAN, 41, 0, 2}};
   for (int row : {0, 58, 59, 60, 61, 62, 63, 64}) {
     std::string dir = std::string(missions[row].dir).substr(2);
@@ -47,6 +48,7 @@ TEST(FlowRun, OpeningToResultByScriptedInput) {
   addon_count = 0;
   addon_mode = 0;
   saved_list_top = 0;
+  game_srand(3);
 
   begin_opening();
   run_frames(10);

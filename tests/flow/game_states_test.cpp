@@ -28,11 +28,13 @@ struct FlowFolder : GameFolder {
             point_file(scene));
     }
     write_floor_map("data/map0/");
-    scene.push_back({0, 0, 0, 0, 0, 3, 2, 41});  // an enemy far away keeps missions going
+    scene.push_back({0, 0, 0, 0, 0, 13, 2, 41});  // an unarmed enemy far away keeps it going
     scene.push_back({300, 0, 300, 0, POINT_HUMAN, 41, 0, 2});
     write("data/map0/tr.pd1", point_file(scene));
     write("data/map0/tr.txt", "a\r\n!\r\n0\r\ntext");
     input_use_script(true);
+    std::memset(key_state, 0, sizeof key_state);
+    std::memset(prev_key_state, 0, sizeof prev_key_state);
     addon_mode = 0;
     addon_count = 0;
     saved_list_top = 0;
