@@ -137,7 +137,8 @@ void hear_noises(int i) {
   const Human& h = humans[i];
   for (const NoiseEvent& n : noise_events) {
     if (n.source == 0) continue;
-    if (distance_3d(h, n.x, n.y - 1.9f, n.z) > n.radius) continue;
+    float dx = n.x - h.x, dy = n.y - (h.y + 1.9f), dz = n.z - h.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) > n.radius) continue;
     if (static_cast<int8_t>(n.source - 1) == h.team) continue;
     ai_states[i].mode = AI_SEARCH;
   }
