@@ -1,0 +1,8 @@
+# The game binary in a real X window under Xvfb, and without any display.
+foreach(case no-config-headless no-config-box window)
+  add_test(NAME platform.window.${case}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/window_test.sh ${case}
+            ${CMAKE_BINARY_DIR}/bin ${VELTRANE_GAME_DIR})
+  set_tests_properties(platform.window.${case} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endforeach()
