@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "render/device.h"
 #include "render_fixture.h"
@@ -115,6 +116,24 @@ TEST_F(DeviceSlots, FixedListsNameTheSlotsTheyFill) {
   // With none of the files present start-up leaves every slot empty and does not fail.
   load_fixed_models();
   for (int s = 0; s < MODEL_SLOTS; ++s) EXPECT_FALSE(model_loaded(s)) << s;
+}
+
+}  // namespace
+
+namespace {
+
+// Without a video system there is no device: the box says so in the game's words and start-up
+// can stop.
+TEST(DeviceFailure, NoVideoSystemShowsTheCreateMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        bool ok = create_device();
+        release_device();
+        _exit(ok ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "ERROR: Direct3D\xe3\x81\xae\xe4\xbd\x9c\xe6\x88\x90");
 }
 
 }  // namespace
