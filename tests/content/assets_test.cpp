@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "characters/tables.h"
+#include "platform/audio.h"
 #include "platform/image.h"
 #include "platform/xmesh.h"
 #include "render/device.h"
@@ -146,6 +147,30 @@ TEST(ContentPack, SoundsAreShortNormalisedPcm) {
     EXPECT_GT(peak, 26000) << p;
     EXPECT_LT(b.size() - 44, size_t(2 * 22050 * 2)) << p;  // under two seconds
   }
+}
+
+// The sound backend takes every file: loaded through the library calls the game uses, each slot
+// then holds a sound and plays (with SDL's dummy driver the mixing goes nowhere).
+TEST(ContentPack, SoundsLoadAndPlayThroughTheBackend) {
+  void* lib = audio_open_library(AUDIO_LIBRARY_NAME);
+  ASSERT_NE(lib, nullptr);
+  auto init = reinterpret_cast<unsigned char (*)(void*)>(audio_find_export(lib, "DSinit"));
+  auto load = reinterpret_cast<void (*)(const char*, int)>(audio_find_export(lib, "DSload"));
+  auto play = reinterpret_cast<void (*)(int, int, int)>(audio_find_export(lib, "DSplay"));
+  auto end = reinterpret_cast<void (*)()>(audio_find_export(lib, "DSend"));
+  ASSERT_TRUE(init && load && play && end);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without sound still mixes into nothing
+  if (!init(nullptr)) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+  const int started = audio_sounds_started();
+  for (int slot = 0; slot < SOUND_FIXED_SLOTS; ++slot) {
+    std::string path = pack() + "/" + (sound_files[slot] + 2);
+    load(path.c_str(), slot);
+    EXPECT_TRUE(audio_slot_loaded(slot)) << sound_files[slot];
+    play(slot, 50, 0);
+  }
+  EXPECT_EQ(audio_sounds_started() - started, SOUND_FIXED_SLOTS);
+  end();
+  audio_close_library(lib);
 }
 
 // The sounds must be told apart: no two files are the same length and the same bytes.
