@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/settings.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::string write_temp(const std::vector<uint8_t>& bytes) {
-  std::string path = testing::TempDir() + "config_test.dat";
+  std::string path = testing::TempDir() + std::to_string(getpid()) + "config_test.dat";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/audio.h"
@@ -72,7 +73,7 @@ TEST(SoundBinding, ResolvesEveryCallOrNone) {
 
 // A sine wave as a 16-bit mono WAV file.
 std::string write_tone(const char* name) {
-  std::string path = testing::TempDir() + name;
+  std::string path = testing::TempDir() + std::to_string(getpid()) + name;
   const int rate = 22050, samples = rate / 4;
   std::vector<int16_t> pcm(samples);
   for (int i = 0; i < samples; ++i) pcm[i] = (int16_t)(12000 * std::sin(i * 2 * M_PI * 440 / rate));
@@ -92,7 +93,7 @@ std::string write_tone(const char* name) {
 
 // The loudest sample SDL's disk driver wrote while `play` ran.
 int loudest_output(bool play, int volume) {
-  std::string out = testing::TempDir() + "mixed.raw";
+  std::string out = testing::TempDir() + std::to_string(getpid()) + "mixed.raw";
   std::remove(out.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);

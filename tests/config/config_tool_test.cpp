@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/settings.h"
+
+namespace {
+
+// ctest runs the cases of this file side by side: every file name carries the process id.
+std::string temp_file(const char* name) {
+  return testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+struct ToolRun {
+  int code;
+  std::string out;
+};
+
+// Runs veltrane-config with `args`; standard error is kept apart in err.txt.
+ToolRun tool(const std::string& args) {
+  std::string command = std::string(VELTRANE_BIN_DIR) + "/veltrane-config " + args + " 2>" + temp_file("err.txt");
+  FILE* p = popen(command.c_str(), "r");
+  ToolRun r{-1, ""};
+  if (!p) return r;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, got);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string tool_errors() {
+  std::string path = temp_file("err.txt");
+  FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  if (!f) return s;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) s.append(buffer, got);
+  std::fclose(f);
+  return s;
+}
+
+
+
+void write_bytes(const std::string& path, const Bytes& b) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+}
+
+Bytes read_bytes(const std::string& path) {
+  Bytes b;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return b;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) b.push_back((uint8_t)c);
+  std::fclose(f);
+  return b;
+}
+
+Bytes default_bytes() {
+  ConfigData d;
+  default_settings(d);
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&d);
+  return Bytes(p, p + sizeof d);
+}
+
+std::string lines_as_arguments(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, args;
+  while (std::getline(in, line)) args += " '" + line + "'";
+  return args;
+}
+
+TEST(ConfigTool, DefaultIsTheGameDefault) {
+  std::string path = temp_file("default.dat");
+  std::remove(path.c_str());
+  ASSERT_EQ(tool("default " + path).code, 0);
+  EXPECT_EQ(read_bytes(path), default_bytes());
+}
+
+// Every valid file reads back to itself: show, then set those lines on another file.
+TEST(ConfigTool, ShowThenSetGivesTheSameBytes) {
+  Bytes original = default_bytes();
+  const uint8_t keys[] = {75, 0, 18, 19, 57, 74, 80, 255, 14, 22};
+  for (int i = 0; i < 18; ++i) original[i] = keys[i % 10];
+  original[18] = 255;  // sensitivity
+  original[22] = 51;   // brightness
+  original[25] = 2;    // crosshair: none
+  for (int i = 26; i < 47; ++i) original[i] = (uint8_t)(i * 37);
+  std::string a = temp_file("a.dat"), b = temp_file("b.dat");
+  write_bytes(a, original);
+  std::remove(b.c_str());
+  ASSERT_EQ(tool("default " + b).code, 0);
+  ToolRun shown = tool("show " + a);
+  ASSERT_EQ(shown.code, 0);
+  EXPECT_NE(shown.out.find("key_look_up=NONE\n"), std::string::npos);
+  EXPECT_NE(shown.out.find("key_turn_left=LBUTTON\n"), std::string::npos);
+  EXPECT_NE(shown.out.find("=#80\n"), std::string::npos);
+  ASSERT_EQ(tool("set " + b + lines_as_arguments(shown.out)).code, 0) << tool_errors();
+  EXPECT_EQ(read_bytes(b), original);
+}
+
+TEST(ConfigTool, ValidationLeavesTheFileAsItWas) {
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"colour=1", "unknown setting \"colour\""},
+      {"key_fire=VK_W", "unknown key name \"VK_W\""},
+      {"key_fire=F1", "unknown key name \"F1\""},  // a key, but not one the table can bind
+      {"mouse_sensitivity=256", "mouse_sensitivity must be a number from 0 to 255"},
+      {"mouse_sensitivity=-1", "mouse_sensitivity must be a number"},
+      {"brightness=52", "brightness must be a number from 0 to 51"},
+      {"crosshair=3", "crosshair must be a number from 0 to 2"},
+      {"fullscreen=2", "fullscreen must be a number from 0 to 1"},
+      {"frame_skip=yes", "frame_skip must be a number"},
+      {"reserved=00", "reserved must be 42 hex digits"},
+      {"key_fire=W crosshair=9", "crosshair must be"},  // nothing of the command is written
+  };
+  std::string path = temp_file("valid.dat");
+  Bytes before = default_bytes();
+  for (const auto& c : cases) {
+    write_bytes(path, before);
+    ToolRun r = tool(std::string("set ") + path + " " + c.args);
+    EXPECT_EQ(r.code, 1) << c.args;
+    EXPECT_NE(tool_errors().find(c.message), std::string::npos) << c.args << ": " << tool_errors();
+    EXPECT_EQ(read_bytes(path), before) << c.args;
+  }
+}
+
+TEST(ConfigTool, WrongSizedFiles) {
+  std::string path = temp_file("short.dat");
+  Bytes shorter(20, 7);
+  write_bytes(path, shorter);
+  ToolRun shown = tool("show " + path);
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_NE(shown.out.find("fullscreen=7\n"), std::string::npos);
+  EXPECT_NE(shown.out.find("sound_on=0\n"), std::string::npos);
+  EXPECT_NE(tool_errors().find("the 27 missing read as 0"), std::string::npos) << tool_errors();
+
+  EXPECT_EQ(tool("set " + path + " crosshair=1").code, 1);
+  EXPECT_NE(tool_errors().find("20 bytes, not 47"), std::string::npos);
+  EXPECT_EQ(read_bytes(path), shorter);
+
+  ASSERT_EQ(tool("set --force " + path + " crosshair=1").code, 0);
+  Bytes forced = read_bytes(path);
+  ASSERT_EQ(forced.size(), 47u);
+  EXPECT_EQ(forced[19], 7);
+  EXPECT_EQ(forced[25], 1);
+  EXPECT_EQ(forced[30], 0);
+
+  EXPECT_EQ(tool("set " + temp_file("missing.dat") + " crosshair=1").code, 1);
+  EXPECT_EQ(tool("show " + temp_file("missing.dat")).code, 1);
+}
+
+TEST(ConfigTool, SharedKeysArePointedOut) {
+  std::string path = temp_file("shared.dat");
+  write_bytes(path, default_bytes());
+  ASSERT_EQ(tool("set " + path + " key_jump=W").code, 0);
+  ToolRun shown = tool("show " + path);
+  EXPECT_NE(tool_errors().find("key_forward and key_jump are both on W"), std::string::npos);
+  // Unbound keys are not shared keys.
+  ASSERT_EQ(tool("set " + path + " key_jump=NONE key_drop=NONE").code, 0);
+  tool("show " + path);
+  EXPECT_EQ(tool_errors().find("both on"), std::string::npos) << tool_errors();
+}
+
+TEST(ConfigTool, KeysAreExactlyTheKeyIndexTable) {
+  ToolRun r = tool("keys");
+  ASSERT_EQ(r.code, 0);
+  std::istringstream in(r.out);
+  std::vector<std::string> names;
+  std::string line;
+  while (std::getline(in, line)) names.push_back(line);
+  ASSERT_EQ(names.size(), (size_t)KEY_INDEX_COUNT);
+  for (int i = 0; i < KEY_INDEX_COUNT; ++i) {
+    EXPECT_EQ(key_code_by_name(names[i].c_str()), key_index_table[i]) << names[i];
+    EXPECT_EQ(key_index_of(key_code_by_name(names[i].c_str())), i) << names[i];
+  }
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+}  // namespace
