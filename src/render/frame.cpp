@@ -8,6 +8,9 @@
 #include "platform/gfx.h"
 #include "render/character_render.h"
 #include "render/device.h"
+#include "render/effects_render.h"
+#include "render/hud.h"
+#include "render/screens.h"
 #include "render/world_render.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
@@ -30,24 +33,6 @@ const uint8_t SKY_FOG_COLORS[SKY_FOG_COLOR_COUNT][3] = {
     {30, 10, 10},  // 4
     {90, 55, 40},  // 5
 };
-
-// The objects, effects and 2D screens are drawn by their own files; until a build holds them
-// the scene is drawn without them.
-void draw_bullets() __attribute__((weak));
-void draw_weapon_items() __attribute__((weak));
-void draw_grenades() __attribute__((weak));
-void draw_articles() __attribute__((weak));
-void draw_decals() __attribute__((weak));
-void draw_particles() __attribute__((weak));
-void draw_hud() __attribute__((weak));
-void draw_opening_screen() __attribute__((weak));
-void draw_mission_select_screen() __attribute__((weak));
-void draw_briefing_screen() __attribute__((weak));
-void draw_result_screen() __attribute__((weak));
-
-static void call(void (*pass)()) {
-  if (pass) pass();
-}
 
 constexpr uint32_t CLEAR_COLOR = 0xff0f0f0fu;
 constexpr uint32_t MENU_FOG_COLOR = 0xff0a0a0au;
@@ -102,7 +87,7 @@ void set_view() {
   gfx_set_view(gfx_look_at_lh(eye, at, up));
 }
 
-void render_frame() {
+void begin_frame_scene() {
   gfx_begin_frame();
   gfx_clear(true, CLEAR_COLOR, true, 1.0f);
   gfx_set_fog_enabled(true);
@@ -110,6 +95,10 @@ void render_frame() {
   gfx_set_projection(gfx_perspective_fov_lh(frame_field_of_view() * DEGREE_TO_RADIAN, ASPECT,
                                             NEAR_PLANE, FAR_PLANE));
   set_view();
+}
+
+void render_frame() {
+  begin_frame_scene();
   draw_scene();
   // OpenGL keeps its resources when a window changes: there is no lost device to reset.
   gfx_present();
@@ -118,7 +107,7 @@ void render_frame() {
 // --- the 3D pass of each state ------------------------------------------------------------------
 
 static void draw_decals_if_wanted() {
-  if (config.blood_effects) call(draw_decals);
+  if (config.blood_effects) draw_decals();
 }
 
 static void draw_opening_3d() {
@@ -126,10 +115,10 @@ static void draw_opening_3d() {
   draw_sky();
   draw_world();
   draw_characters();
-  call(draw_bullets);
-  call(draw_weapon_items);
+  draw_bullets();
+  draw_weapon_items();
   draw_decals_if_wanted();
-  call(draw_particles);
+  draw_particles();
 }
 
 static void draw_mission_select_3d() {
@@ -144,30 +133,38 @@ static void draw_mission_3d() {
   }
   draw_world();
   draw_characters();
-  call(draw_grenades);
-  call(draw_bullets);
-  call(draw_weapon_items);
-  call(draw_articles);
+  draw_grenades();
+  draw_bullets();
+  draw_weapon_items();
+  draw_articles();
   draw_decals_if_wanted();
-  call(draw_particles);
+  draw_particles();
 }
 
-void draw_scene() {
+void draw_scene_3d() {
   switch (game_state) {
     case GAME_OPENING: draw_opening_3d(); break;
     case GAME_MISSION_SELECT: draw_mission_select_3d(); break;
     case GAME_MISSION: draw_mission_3d(); break;
     default: break;
   }
-  gfx_set_fog_enabled(false);
+}
+
+void draw_scene_2d() {
   switch (game_state) {
-    case GAME_OPENING: call(draw_opening_screen); break;
-    case GAME_MISSION_SELECT: call(draw_mission_select_screen); break;
-    case GAME_BRIEFING: call(draw_briefing_screen); break;
-    case GAME_MISSION: call(draw_hud); break;
-    case GAME_RESULT: call(draw_result_screen); break;
+    case GAME_OPENING: draw_opening_screen(); break;
+    case GAME_MISSION_SELECT: draw_mission_select_screen(); break;
+    case GAME_BRIEFING: draw_briefing_screen(); break;
+    case GAME_MISSION: draw_hud(); break;
+    case GAME_RESULT: draw_result_screen(); break;
     default: break;
   }
+}
+
+void draw_scene() {
+  draw_scene_3d();
+  gfx_set_fog_enabled(false);
+  draw_scene_2d();
 }
 
 // --- the player camera --------------------------------------------------------------------------

@@ -19,9 +19,13 @@ extern const uint8_t SKY_FOG_COLORS[SKY_FOG_COLOR_COUNT][3];
 float frame_field_of_view();
 // Clears, sets fog, projection and view, draws the scene of the current state and presents.
 void render_frame();
+// The first steps of render_frame: clear, fog by state and sky, projection, view.
+void begin_frame_scene();
 // The view transform from the camera variables.
 void set_view();
 // Puts the camera in the player's eyes or behind the player, kept out of walls.
 void update_player_camera();
 // The current state's 3D pass, then fog off and its 2D pass.
 void draw_scene();
+void draw_scene_3d();
+void draw_scene_2d();

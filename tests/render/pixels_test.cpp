@@ -66,7 +66,8 @@ TEST_F(ScenePixels, BoxFacesShowTheirGreyAndInsideFacesAreCulled) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
     set_camera(c.x, c.y, c.z, c.yaw, c.pitch);
-    render_frame();
+    begin_frame_scene();
+    draw_scene_3d();
     EXPECT_EQ(grey_at(320, 240), c.grey);
     EXPECT_EQ(grey_at(200, 350), c.grey);
   }
@@ -92,7 +93,8 @@ TEST_F(ScenePixels, BlockTextureModulatesTheGrey) {
   load_map({box_block(-10, -10, -10, 10, 10, 10, 0)}, temp_name("half.bmp").c_str());
   ASSERT_TRUE(texture_loaded(0));
   set_camera(0, 0, -3, 0, 0);  // the -z face, grey 199
-  render_frame();
+  begin_frame_scene();
+  draw_scene_3d();
   int rgb[3];
   pixel(320, 240, rgb);
   EXPECT_NEAR(rgb[0], 128 * 199 / 255, 1);
@@ -360,7 +362,8 @@ TEST_F(ScenePixels, EachStateDrawsItsOwnThreeDPass) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " sky " << c.sky);
     game_state = c.state;
     sky_number = c.sky;
-    render_frame();
+    begin_frame_scene();
+    draw_scene_3d();
     int rgb[3];
     pixel(320, 240, rgb);
     EXPECT_NEAR(rgb[0], c.r, 1);
