@@ -86,7 +86,7 @@ static bool open_builtin_briefing(const MissionEntry& row) {
 
 // One .mif line of at most size - 1 characters, line feed removed; "" at the end of the file.
 static bool read_mif_line(FILE* f, char* out, int size) {
-  if (!std::fgets(out, size, f)) {
+  if (!read_text_line(out, size, f)) {
     out[0] = 0;
     return false;
   }
@@ -124,7 +124,7 @@ static bool open_addon_briefing(int index) {
   briefing_text[0] = 0;
   size_t len = 0;
   while (len < BRIEFING_TEXT_SIZE - 1 &&
-         std::fgets(briefing_text + len, static_cast<int>(BRIEFING_TEXT_SIZE - len), f))
+         read_text_line(briefing_text + len, static_cast<int>(BRIEFING_TEXT_SIZE - len), f))
     len += std::strlen(briefing_text + len);
   std::fclose(f);
   return true;

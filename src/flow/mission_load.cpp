@@ -149,7 +149,7 @@ void read_message_file(const char* path) {
   FILE* f = open_game_file(path, "r");
   if (!f) return;
   for (char* line : message_lines) {
-    if (!std::fgets(line, MESSAGE_LINE_SIZE, f)) {
+    if (!read_text_line(line, MESSAGE_LINE_SIZE, f)) {
       line[0] = 0;
       break;
     }

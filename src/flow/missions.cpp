@@ -97,6 +97,29 @@ void strip_newline(char* s) {
   if (n > 0 && s[n - 1] == '\n') s[n - 1] = 0;
 }
 
+char* read_text_line(char* buf, int size, FILE* f) {
+  if (size <= 0) return nullptr;
+  int n = 0;
+  bool got_any = false;
+  while (n < size - 1) {
+    int c = std::getc(f);
+    if (c == EOF) break;
+    got_any = true;
+    if (c == '\r') {
+      int next = std::getc(f);
+      if (next == '\n')
+        c = '\n';
+      else if (next != EOF)
+        std::ungetc(next, f);
+    }
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (!got_any && size > 1) return nullptr;
+  buf[n] = 0;
+  return buf;
+}
+
 static int fold_letter(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return static_cast<signed char>(c);
@@ -119,7 +142,7 @@ bool add_addon_file(const char* file_name) {
   FILE* f = open_game_file(path, "r");
   if (!f) return false;
   char* name = addon_names[addon_count];
-  if (!std::fgets(name, ADDON_NAME_SIZE, f)) name[0] = 0;
+  if (!read_text_line(name, ADDON_NAME_SIZE, f)) name[0] = 0;
   strip_newline(name);
   std::fclose(f);
   std::memcpy(addon_paths[addon_count], path, sizeof path);
@@ -151,7 +174,7 @@ void sort_addons() {
 
 // One line of at most size - 1 characters with the line feed removed; false at the end of file.
 static bool read_trimmed_line(FILE* f, char* buf, int size) {
-  if (!std::fgets(buf, size, f)) {
+  if (!read_text_line(buf, size, f)) {
     buf[0] = 0;
     return false;
   }

@@ -1,6 +1,7 @@
 // The mission catalogue: the built-in table of 65 rows and the add-on missions found at start-up
 // in the addon folder, each described by a .mif file.
 #pragma once
+#include <cstdio>
 
 struct MissionEntry {
   const char* dir;          // data directory with a trailing "/": temp.bd1, point and briefing files
@@ -52,6 +53,9 @@ int compare_names(const char* a, const char* b);
 void load_addon_article(const char* path);
 // Removes one trailing line feed.
 void strip_newline(char* s);
+// fgets for the text files (.mif, prop, message files): they are read as text, so a carriage
+// return before a line feed, as files saved on Windows have, is no part of the line.
+char* read_text_line(char* buf, int size, FILE* f);
 
 // Text of row `index` of the mission-select list (built-in or add-on), "" outside the list.
 const char* mission_list_name(int addon_list, int index);

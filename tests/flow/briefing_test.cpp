@@ -107,6 +107,17 @@ TEST(AddonBriefing, ReadsEveryLine) {
   EXPECT_STREQ(briefing_text, "line one\nline two\n");
 }
 
+TEST(AddonBriefing, SavedOnWindows) {
+  GameFolder folder;
+  open_addon(folder, "N\r\nT\r\nb\\b.bd1\r\np\\p.pd1\r\n1\r\n2\r\n!\r\na.bmp\r\n!\r\nOne\r\nTwo\r\n");
+  EXPECT_STREQ(addon_title, "T");
+  EXPECT_STREQ(addon_point_path, "p\\p.pd1");
+  EXPECT_EQ(dark_mission, 1);
+  EXPECT_STREQ(briefing_pictures[0], "a.bmp");
+  EXPECT_EQ(briefing_two_images, 0);
+  EXPECT_STREQ(briefing_text, "One\nTwo\n");
+}
+
 TEST(AddonBriefing, FlagsTwoAndOnePicture) {
   GameFolder folder;
   open_addon(folder, "N\nT\nb\\b.bd1\np\\p.pd1\n0\n2\n!\na.bmp\n!\ntext");

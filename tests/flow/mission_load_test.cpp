@@ -112,6 +112,10 @@ TEST(MessageFile, SixteenLinesOf72) {
   read_message_file("p.msg");
   EXPECT_STREQ(message_lines[1], "last without line feed");
   EXPECT_STREQ(message_lines[2], "");
+  folder.write("p.msg", "crlf\r\nnext\r\n");
+  read_message_file("p.msg");
+  EXPECT_STREQ(message_lines[0], "crlf");
+  EXPECT_STREQ(message_lines[1], "next");
   read_message_file("none.msg");
   EXPECT_STREQ(message_lines[0], "");
 }

@@ -55,6 +55,26 @@ TEST(AddonNames, StripNewlineRemovesOneLineFeed) {
   EXPECT_STREQ(d, "x\r");
 }
 
+TEST(TextLines, CarriageReturnBeforeLineFeedIsNoPartOfTheLine) {
+  struct { const char* file; int size; std::vector<std::string> lines; } cases[] = {
+      {"ab\r\ncd\n", 16, {"ab\n", "cd\n"}},
+      {"ab\rcd\r", 16, {"ab\rcd\r"}},      // a lone carriage return stays
+      {"abc\r\n", 4, {"abc", "\n"}},        // the limit counts the line feed only
+      {"abcdef", 4, {"abc", "def"}},
+      {"", 4, {}},
+  };
+  for (auto c : cases) {
+    FILE* f = tmpfile();
+    std::fputs(c.file, f);
+    std::rewind(f);
+    char buf[16];
+    std::vector<std::string> got;
+    while (read_text_line(buf, c.size, f)) got.push_back(buf);
+    std::fclose(f);
+    EXPECT_EQ(got, c.lines) << c.file;
+  }
+}
+
 static void list_addons(const GameFolder& folder, const std::vector<std::string>& files) {
   addon_count = 0;
   for (const std::string& f : files) add_addon_file(f.c_str());
