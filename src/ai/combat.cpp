@@ -60,24 +60,6 @@ bool target_valid(int i) {
   return t >= 0 && t < MAX_HUMANS;
 }
 
-// Stepping off an edge is avoided: a missing floor just beside the feet reverses that step.
-void ledge_check(Human& h, float heading, uint16_t toward, uint16_t away) {
-  if (point_in_blocks(h.x + 0.2f * std::sin(heading), h.y - 0.2f, h.z + 0.2f * std::cos(heading)))
-    return;
-  clear_bits(h, toward);
-  h.control |= away;
-}
-
-void ledge_test(Human& h) {
-  if (even_draw()) {
-    ledge_check(h, h.yaw, CTRL_FORWARD, CTRL_BACKWARD);
-    ledge_check(h, h.yaw + PI_F, CTRL_BACKWARD, CTRL_FORWARD);
-  } else {
-    ledge_check(h, h.yaw - PI_F / 2, CTRL_STRAFE_LEFT, CTRL_STRAFE_RIGHT);
-    ledge_check(h, h.yaw + PI_F / 2, CTRL_STRAFE_RIGHT, CTRL_STRAFE_LEFT);
-  }
-}
-
 void release_footwork(Human& h, const Footwork& f) {
   release(h, CTRL_FIRE, f.fire);
   release(h, CTRL_FORWARD, f.forward);
@@ -183,6 +165,24 @@ bool keep_to_rush_route(int i, float d, float a) {
 }
 
 }  // namespace
+
+// Stepping off an edge is avoided: a missing floor just beside the feet reverses that step.
+static void ledge_check(Human& h, float heading, uint16_t toward, uint16_t away) {
+  if (point_in_blocks(h.x + 0.2f * std::sin(heading), h.y - 0.2f, h.z + 0.2f * std::cos(heading)))
+    return;
+  clear_bits(h, toward);
+  h.control |= away;
+}
+
+void ledge_test(Human& h) {
+  if (even_draw()) {
+    ledge_check(h, h.yaw, CTRL_FORWARD, CTRL_BACKWARD);
+    ledge_check(h, h.yaw + PI_F, CTRL_BACKWARD, CTRL_FORWARD);
+  } else {
+    ledge_check(h, h.yaw - PI_F / 2, CTRL_STRAFE_LEFT, CTRL_STRAFE_RIGHT);
+    ledge_check(h, h.yaw + PI_F / 2, CTRL_STRAFE_RIGHT, CTRL_STRAFE_LEFT);
+  }
+}
 
 void weapon_upkeep(int i, UpkeepVariant variant) {
   Human& h = humans[i];

@@ -82,7 +82,7 @@ constexpr uint16_t STEER_BITS = CTRL_TURN_LEFT | CTRL_TURN_RIGHT | CTRL_FORWARD 
                                 CTRL_STRAFE_LEFT | CTRL_STRAFE_RIGHT | CTRL_WALK;
 
 class AiTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     set_blocks({floor_slab()});
     std::memset(humans, 0, sizeof humans);
