@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "flow/game_states.h"
@@ -159,7 +160,10 @@ void print_state() {
               frames_run, game_state, player, mission_result, mission_frames, (int)shots_fired,
               (int)shots_hit, (int)kills, (int)head_shots);
   if (player >= 0 && player < MAX_HUMANS) std::printf(", \"hit_points\": %d", humans[player].hit_points);
-  std::printf(", \"frames_last_second\": %d}\n", frames_last_second);
+  // As the result screen counts them: three pellets on target make one hit or head shot.
+  ResultFigures figures = current_result_figures();
+  std::printf(", \"hits\": %d, \"result_head_shots\": %d, \"frames_last_second\": %d}\n",
+              result_hits(figures), result_head_shots(figures), frames_last_second);
   std::fflush(stdout);
 }
 
@@ -186,7 +190,7 @@ int main(int argc, char** argv) {
   if (options.unpaced) clock_use_fake(true, 100000, 1);
   fixed_seed_set = options.seed_given;
   fixed_seed = options.seed;
-  autoplay = options.autoplay;
+  ai_drives_player = options.autoplay;
 
   if (!read_settings("config.dat")) return 1;
   create_main_window();

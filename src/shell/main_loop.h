@@ -49,5 +49,3 @@ extern bool fixed_seed_set;
 extern unsigned fixed_seed;
 extern void (*before_frame_hook)();
 extern void (*after_frame_hook)();
-// Set by a runner: the player's character is driven by the behaviour code instead of the keys.
-extern bool autoplay;

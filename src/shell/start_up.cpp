@@ -6,7 +6,7 @@
 #include "characters/player_control.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
-#include "platform/clock.h"
+#include "platform/font.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/device.h"
@@ -16,13 +16,11 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
-#include "flow/mission_load.h"
 
 bool fixed_seed_set = false;
 unsigned fixed_seed = 0;
 void (*before_frame_hook)() = nullptr;
 void (*after_frame_hook)() = nullptr;
-bool autoplay = false;
 
 bool create_main_window() {
   bool ok = window_create(config.fullscreen != 0);
@@ -41,6 +39,7 @@ bool start_up() {
     release_device();
     return false;
   }
+  create_font(0, 18);
   load_fixed_models();
   start_sound(main_window);
   find_addons();
@@ -51,9 +50,7 @@ bool start_up() {
   clear_messages();
   hud_mode = 0;
   show_own_body = 0;
-  selected_mission = 64;  // the opening row of the mission table
-  sky_number = 1;
-  begin_opening();
+  begin_opening();  // the opening row, its sky, the scene, GAME_OPENING and its camera
   return true;
 }
 
@@ -62,6 +59,7 @@ void shut_down() {
   stop_sound();
   release_models();
   release_block_buffers();
+  release_font(0);
   release_device();
 }
 

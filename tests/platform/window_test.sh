@@ -41,10 +41,16 @@ wait_for_window() {
   return 1
 }
 
-# Waits for the game to end; prints its exit code.
+# Waits for the game to end and sets rc to its exit code (not in a subshell: only this shell can
+# wait for its child).
 wait_for_exit() {
   for _ in $(seq 150); do
-    kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; echo $?; game_pid=""; return 0; }
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      rc=$?
+      game_pid=""
+      return 0
+    fi
     sleep 0.1
   done
   return 1
@@ -66,7 +72,7 @@ case "$case_name" in
     [ -z "$(window_named Veltrane)" ] || fail "the game window was made before the settings"
     grep -q "config data open failed" "$work/err" || fail "the box text is not on standard error"
     python3 "$here/close_window.py" "$box" || fail "cannot close the box"
-    rc=$(wait_for_exit) || fail "the game did not end after the box"
+    wait_for_exit || fail "the game did not end after the box"
     [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
     ;;
   window)
@@ -80,8 +86,13 @@ case "$case_name" in
     sleep 1
     [ -z "$(window_named error)" ] || fail "an error box came up"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
+    # Frames run while the window is in front: the opening scene moves between two captures.
+    import -window "$id" "$work/a.png" && sleep 0.5 && import -window "$id" "$work/b.png" \
+      || fail "cannot capture the window"
+    changed=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)
+    [ "${changed%% *}" != "0" ] || fail "the picture does not change: no frames run"
     python3 "$here/close_window.py" "$id" || fail "cannot close the window"
-    rc=$(wait_for_exit) || fail "the game did not end when its window was closed"
+    wait_for_exit || fail "the game did not end when its window was closed"
     # 1 is the normal end, returned only after the shut-down order has run.
     [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
     ;;
