@@ -384,6 +384,9 @@ Image paint_sky(const SkyLook& s, uint32_t seed) {
       Col c = mix(s.zenith, s.horizon, std::pow(t, 1.6f));
       float n = wrapped_noise(u, v * 8.0f, 12.0f, seed);
       float cover = std::clamp((n - (1.0f - s.clouds)) * 3.0f, 0.0f, 1.0f) * (1.0f - t * 0.6f);
+      // Every column of the picture meets at the top of the dome: clear sky there, so the
+      // clouds do not pinch into a star.
+      cover *= std::clamp(v * 5.0f - 0.25f, 0.0f, 1.0f);
       c = mix(c, mix(s.cloud, s.horizon, t * 0.5f), cover);
       float* p = pixel(img, x, y);
       p[0] = c.r;
