@@ -40,6 +40,8 @@ bool read_settings(const char* path) {
   return true;
 }
 
+uint8_t brightness_alpha(uint8_t brightness) { return (uint8_t)(brightness * 5); }
+
 int key_index_of(int vk) {
   for (int i = 0; i < KEY_INDEX_COUNT; ++i)
     if (key_index_table[i] == vk) return i;

@@ -42,6 +42,10 @@ extern const uint8_t key_index_table[KEY_INDEX_COUNT];
 // The virtual-key code a key field binds, or 0 (no key) for an index outside the table.
 int bound_key(uint8_t key_index);
 
+// Alpha of the white brightness layer: the low 8 bits of the setting x 5, so 51 gives 255 and a
+// value past 51 wraps round (52 gives 4).
+uint8_t brightness_alpha(uint8_t brightness);
+
 // The index of the first key_index_table entry holding `vk`, or -1 when the table has none.
 int key_index_of(int vk);
 
