@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -lt 2 ] && jobs=2
 cd build
 ctest --output-on-failure -j "$jobs"
