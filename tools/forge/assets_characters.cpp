@@ -100,9 +100,11 @@ void add_head(Mesh& m, const BodyStyle& s) {
       break;
     case HEAD_HELMET:
     case HEAD_MASKED_HELMET: {
-      Xf dome = xf_mul(xf_translate(V3{0, 2.12f, 0.01f}), xf_rot_x(-1.5707963f));
-      add_cylinder(m, xf_mul(dome, xf_scale(V3{1.0f, 1.1f, 0.12f})), 10, 0.175f, 0.15f, hat, hat);
-      add_block(m, {0, 2.24f, 0.01f}, {0.26f, 0.05f, 0.30f}, hat);
+      // A rim round the head and a rounded crown, a little deeper than wide.
+      Xf rim = xf_mul(xf_translate(V3{0, 2.07f, 0.01f}), xf_rot_x(-1.5707963f));
+      add_cylinder(m, xf_mul(rim, xf_scale(V3{1.0f, 1.12f, 0.13f})), 12, 0.18f, 0.17f, hat, hat);
+      Xf crown = xf_mul(xf_translate(V3{0, 2.2f, 0.01f}), xf_rot_x(-1.5707963f));
+      add_cylinder(m, xf_mul(crown, xf_scale(V3{1.0f, 1.12f, 0.07f})), 12, 0.17f, 0.1f, hat, hat);
       if (s.headgear == HEAD_MASKED_HELMET) {
         const UvRect gear = skin_uv(SKIN_GEAR);
         add_block(m, {0, 2.07f, -0.145f}, {0.22f, 0.07f, 0.04f}, gear);  // goggles
