@@ -1,4 +1,4 @@
-// The graphics device and the numbered resource slots every drawing part indexes.
+// The graphics device and the numbered resource slots everything that draws indexes.
 #pragma once
 #include <cstdint>
 
