@@ -1,0 +1,31 @@
+// What every fuzz target shares: a scratch game folder as the current directory, error boxes on
+// standard error only, the null drawing backend, a fake clock and scripted input, so one input
+// runs in microseconds and never waits or opens a window. Also small writers for the files a
+// target keeps fixed while it varies another.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Once per process: makes and enters the scratch folder (removed again at exit).
+void fuzz_setup();
+
+// Writes `size` bytes to `path` under the scratch folder, making its folders; removes a file.
+void fuzz_write(const char* path, const uint8_t* data, size_t size);
+void fuzz_write(const char* path, const std::string& bytes);
+void fuzz_remove(const char* path);
+
+// Splits a composite input at every FUZZ_SEPARATOR into at most `max_parts` parts (the last part
+// keeps any further separators).
+constexpr const char* FUZZ_SEPARATOR = "#####";
+std::vector<std::string> fuzz_split(const uint8_t* data, size_t size, int max_parts);
+std::string fuzz_join(const std::vector<std::string>& parts);
+
+// A block file holding one wide slab whose top is the floor at y 0.
+std::string floor_block_file();
+
+// Runs `frames` whole frames of the frame driver (keys, state update, messages, drawing through
+// the null backend, pacing on the fake clock) with the player's character driven by the
+// behaviour pass, stopping early when the program was told to end.
+void fuzz_run_frames(int frames);

@@ -1,0 +1,345 @@
+// Writes the seed corpus of every fuzz target from our own content pack, plus small hand-made files
+// for the forms the pack does not use (paletted, 32-bit and top-down BMP, compressed DDS, binary
+// and compressed .x, short WAV headers of several sample formats).
+//
+//   fuzz_make_seeds GAME_DIR OUT_DIR      writes OUT_DIR/<target>/<name> for every target
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_common.h"
+#include "platform/xmesh.h"
+#include "shell/settings.h"
+
+namespace fs = std::filesystem;
+
+static fs::path out_root;
+static int written = 0;
+
+static std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+static void seed(const std::string& target, const std::string& name, const std::string& bytes) {
+  fs::create_directories(out_root / target);
+  std::ofstream(out_root / target / name, std::ios::binary) << bytes;
+  written++;
+}
+
+// Files under `dir` (recursively) whose name ends in `ext`, smallest first, at most `limit` of
+// them and none above `max_bytes`: big seeds slow every run that mutates them.
+static std::vector<fs::path> files_of(const fs::path& dir, const std::string& ext, size_t limit,
+                                      uintmax_t max_bytes) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) return found;
+  for (auto it = fs::recursive_directory_iterator(dir, error); !error && it != fs::end(it);
+       it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    std::string name = it->path().filename().string();
+    if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+      continue;
+    if (it->file_size() <= max_bytes) found.push_back(it->path());
+  }
+  std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+    uintmax_t sa = fs::file_size(a), sb = fs::file_size(b);
+    return sa != sb ? sa < sb : a < b;
+  });
+  if (found.size() > limit) found.resize(limit);
+  return found;
+}
+
+static std::string seed_name(const fs::path& game, const fs::path& p) {
+  std::string s = fs::relative(p, game).string();
+  std::replace(s.begin(), s.end(), '/', '_');
+  return s;
+}
+
+template <typename T>
+static void put(std::string* out, T v) {
+  out->append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// --- pictures -------------------------------------------------------------------------------------
+
+static std::string bmp(int w, int h, int bits, bool top_down) {
+  int palette = bits <= 8 ? (1 << bits) : 0;
+  int row = ((w * bits + 31) / 32) * 4;
+  std::string out = "BM";
+  put<uint32_t>(&out, 54 + palette * 4 + row * h);
+  put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, 54 + palette * 4);
+  put<uint32_t>(&out, 40);
+  put<int32_t>(&out, w);
+  put<int32_t>(&out, top_down ? -h : h);
+  put<uint16_t>(&out, 1);
+  put<uint16_t>(&out, static_cast<uint16_t>(bits));
+  for (int i = 0; i < 6; i++) put<uint32_t>(&out, i == 1 ? row * h : 0);
+  for (int i = 0; i < palette; i++) put<uint32_t>(&out, 0xff000000u | (i * 0x30507u));
+  for (int i = 0; i < row * h; i++) out.push_back(static_cast<char>(i * 37 + 11));
+  return out;
+}
+
+static std::string dds(int w, int h, const char* four_cc, int bits, uint32_t r, uint32_t g,
+                       uint32_t b, uint32_t a, int levels) {
+  std::string out = "DDS ";
+  put<uint32_t>(&out, 124);
+  put<uint32_t>(&out, 0x1007 | (levels > 1 ? 0x20000 : 0));  // caps, height, width, format, mips
+  put<uint32_t>(&out, h);
+  put<uint32_t>(&out, w);
+  put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, levels);
+  for (int i = 0; i < 11; i++) put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, 32);
+  put<uint32_t>(&out, four_cc ? 0x4 : (0x40 | (a ? 0x1 : 0)));
+  out.append(four_cc ? four_cc : "\0\0\0\0", 4);
+  put<uint32_t>(&out, bits);
+  for (uint32_t m : {r, g, b, a}) put<uint32_t>(&out, m);
+  put<uint32_t>(&out, 0x1000 | (levels > 1 ? 0x400008 : 0));
+  for (int i = 0; i < 4; i++) put<uint32_t>(&out, 0);
+  size_t body = 0;
+  for (int l = 0, lw = w, lh = h; l < levels; l++, lw = std::max(1, lw / 2), lh = std::max(1, lh / 2))
+    body += four_cc ? ((lw + 3) / 4) * ((lh + 3) / 4) * (four_cc[3] == '1' ? 8 : 16)
+                    : static_cast<size_t>(lw) * lh * bits / 8;
+  for (size_t i = 0; i < body; i++) out.push_back(static_cast<char>(i * 53 + 7));
+  return out;
+}
+
+// --- .x meshes ------------------------------------------------------------------------------------
+
+struct BinX {
+  std::string out = "xof 0302bin 0032";
+  void code(uint16_t c) { put<uint16_t>(&out, c); }
+  void name(const std::string& s) {
+    code(1);
+    put<uint32_t>(&out, static_cast<uint32_t>(s.size()));
+    out += s;
+  }
+  void ints(const std::vector<uint32_t>& v) {
+    code(6);
+    put<uint32_t>(&out, static_cast<uint32_t>(v.size()));
+    for (uint32_t x : v) put<uint32_t>(&out, x);
+  }
+  void floats(const std::vector<float>& v) {
+    code(7);
+    put<uint32_t>(&out, static_cast<uint32_t>(v.size()));
+    for (float x : v) put<float>(&out, x);
+  }
+  void open() { code(10); }
+  void close() { code(11); }
+};
+
+// A frame holding a two-material box side: four corners, a quad and a triangle.
+static std::string binary_mesh() {
+  BinX x;
+  x.name("Frame");
+  x.name("root");
+  x.open();
+  x.name("FrameTransformMatrix");
+  x.open();
+  x.floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1});
+  x.close();
+  x.name("Mesh");
+  x.open();
+  x.ints({5});
+  x.floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5f, 2, 0});
+  x.ints({2, 4, 0, 1, 2, 3, 3, 3, 2, 4});
+  x.name("MeshTextureCoords");
+  x.open();
+  x.ints({5});
+  x.floats({0, 0, 1, 0, 1, 1, 0, 1, 0.5f, 0.5f});
+  x.close();
+  x.name("MeshMaterialList");
+  x.open();
+  x.ints({2, 2, 0, 1});
+  for (int m = 0; m < 2; m++) {
+    x.name("Material");
+    x.open();
+    x.floats({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0});
+    x.close();
+  }
+  x.close();
+  x.close();
+  x.close();
+  return x.out;
+}
+
+// The compressed form of a text or binary file: the header with "tzip"/"bzip", the plain size,
+// then deflate blocks of at most 32 KB.
+static std::string compress_x(const std::string& plain) {
+  std::string out = plain.substr(0, 16);
+  out.replace(8, 4, plain.compare(8, 3, "bin") == 0 ? "bzip" : "tzip");
+  put<uint32_t>(&out, static_cast<uint32_t>(plain.size()));
+  for (size_t at = 16; at < plain.size(); at += 32768) {
+    size_t n = std::min<size_t>(32768, plain.size() - at);
+    z_stream z = {};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> packed(deflateBound(&z, n));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data() + at));
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    size_t used = packed.size() - z.avail_out;
+    deflateEnd(&z);
+    put<uint16_t>(&out, static_cast<uint16_t>(n));
+    put<uint16_t>(&out, static_cast<uint16_t>(used + 2));
+    out += "CK";
+    out.append(reinterpret_cast<const char*>(packed.data()), used);
+  }
+  return out;
+}
+
+static bool accepted(const std::string& x) {
+  XMesh mesh;
+  return parse_xmesh(reinterpret_cast<const uint8_t*>(x.data()), x.size(), &mesh);
+}
+
+// --- sounds ---------------------------------------------------------------------------------------
+
+static std::string wav(int format, int channels, int rate, int bits, int frames) {
+  int align = channels * bits / 8;
+  std::string out = "RIFF";
+  put<uint32_t>(&out, 36 + frames * align);
+  out += "WAVEfmt ";
+  put<uint32_t>(&out, 16);
+  put<uint16_t>(&out, static_cast<uint16_t>(format));
+  put<uint16_t>(&out, static_cast<uint16_t>(channels));
+  put<uint32_t>(&out, rate);
+  put<uint32_t>(&out, rate * align);
+  put<uint16_t>(&out, static_cast<uint16_t>(align));
+  put<uint16_t>(&out, static_cast<uint16_t>(bits));
+  out += "data";
+  put<uint32_t>(&out, frames * align);
+  for (int i = 0; i < frames * align; i++) out.push_back(static_cast<char>((i * 29) & 0xff));
+  return out;
+}
+
+// --- the map folder -------------------------------------------------------------------------------
+
+static std::string point_record(float x, float y, float z, int kind, int p1, int p2, int tag) {
+  std::string out;
+  for (float v : {x, y, z, 0.0f}) put<float>(&out, v);
+  for (int v : {kind, p1, p2, tag}) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+static const char* const MIF_PATHS =
+    "addon\\map\\temp.bd1\naddon\\map\\fuzz.pd1\n";
+
+static std::string mif(const std::string& title, int sky, int flags, bool prop,
+                       const std::string& text) {
+  return "Fuzz mission\n" + title + "\n" + MIF_PATHS + std::to_string(sky) + "\n" +
+         std::to_string(flags) + "\n" + (prop ? "addon\\prop.txt" : "!") +
+         "\naddon\\brief1.bmp\n!\n" + text;
+}
+
+static const char* const PROP_FILE = "addon\\prop.x\naddon\\prop.bmp\n40\n20\naddon\\prop.wav\n5\n";
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s GAME_DIR OUT_DIR\n", argv[0]);
+    return 2;
+  }
+  fs::path game = argv[1];
+  out_root = argv[2];
+  fs::path data = game / "data";
+
+  // Settings: the pack's file, the defaults, a short file and every byte at its top.
+  if (fs::exists(game / "config.dat")) seed("settings", "config.dat", read_all(game / "config.dat"));
+  ConfigData defaults;
+  default_settings(defaults);
+  seed("settings", "defaults", std::string(reinterpret_cast<const char*>(&defaults), 47));
+  seed("settings", "short", std::string(reinterpret_cast<const char*>(&defaults), 10));
+  seed("settings", "high", std::string(47, '\xff'));
+
+  std::vector<fs::path> blocks = files_of(data, ".bd1", 64, 1 << 20);
+  std::vector<fs::path> points = files_of(data, ".pd1", 400, 1 << 20);
+  std::vector<fs::path> messages = files_of(data, ".msg", 400, 1 << 20);
+  for (const fs::path& p : blocks) seed("block_file", seed_name(game, p), read_all(p));
+  seed("block_file", "floor", floor_block_file());
+  for (const fs::path& p : points) seed("point_file", seed_name(game, p), read_all(p));
+  for (const fs::path& p : messages) seed("message_file", seed_name(game, p), read_all(p));
+  seed("message_file", "long_lines", std::string(200, 'x') + "\n" + std::string(20, '\n'));
+  for (const fs::path& p : files_of(data, ".txt", 400, 1 << 16))
+    if (p.parent_path().filename().string().rfind("map", 0) == 0)
+      seed("briefing", seed_name(game, p), read_all(p));
+  seed("briefing", "bare_line_feeds", "yard\n!\n3\nText with bare line feeds.\n");
+
+  // Pictures: the smallest of the pack and one of each form the pack lacks.
+  for (const fs::path& p : files_of(data, ".bmp", 6, 1 << 16)) seed("bmp", seed_name(game, p), read_all(p));
+  seed("bmp", "bits24", bmp(3, 2, 24, false));
+  seed("bmp", "bits32_top_down", bmp(4, 3, 32, true));
+  seed("bmp", "bits8", bmp(5, 3, 8, false));
+  seed("bmp", "bits4", bmp(7, 2, 4, false));
+  seed("bmp", "bits1", bmp(9, 2, 1, false));
+  for (const fs::path& p : files_of(data, ".dds", 3, 1 << 15)) seed("dds", seed_name(game, p), read_all(p));
+  seed("dds", "dxt1", dds(8, 8, "DXT1", 0, 0, 0, 0, 0, 4));
+  seed("dds", "dxt3", dds(8, 4, "DXT3", 0, 0, 0, 0, 0, 1));
+  seed("dds", "dxt5", dds(4, 8, "DXT5", 0, 0, 0, 0, 0, 3));
+  seed("dds", "argb32", dds(4, 4, nullptr, 32, 0xff0000, 0xff00, 0xff, 0xff000000u, 3));
+  seed("dds", "rgb24", dds(3, 5, nullptr, 24, 0xff0000, 0xff00, 0xff, 0, 1));
+  seed("dds", "rgb565", dds(6, 2, nullptr, 16, 0xf800, 0x7e0, 0x1f, 0, 1));
+  seed("dds", "argb1555", dds(2, 2, nullptr, 16, 0x7c00, 0x3e0, 0x1f, 0x8000, 2));
+
+  // Meshes: the smallest text models of the pack, the hand-made binary one and compressed forms.
+  std::vector<fs::path> models = files_of(data, ".x", 5, 1 << 16);
+  for (const fs::path& p : models) seed("xmesh", seed_name(game, p), read_all(p));
+  std::string bin = binary_mesh();
+  if (!accepted(bin)) std::fprintf(stderr, "warning: the binary seed mesh is refused\n");
+  seed("xmesh", "binary", bin);
+  seed("xmesh", "binary_zip", compress_x(bin));
+  if (!models.empty()) seed("xmesh", "text_zip", compress_x(read_all(models[0])));
+
+  // Sounds: short headers of the sample formats a WAV may hold.
+  seed("wav", "pcm8_mono", wav(1, 1, 11025, 8, 40));
+  seed("wav", "pcm16_stereo", wav(1, 2, 22050, 16, 30));
+  seed("wav", "pcm24", wav(1, 1, 44100, 24, 20));
+  seed("wav", "float32", wav(3, 2, 44100, 32, 16));
+  seed("wav", "mulaw", wav(7, 1, 8000, 8, 50));
+  for (const fs::path& p : files_of(data, ".wav", 1, 1 << 15)) seed("wav", seed_name(game, p), read_all(p));
+
+  // Add-on pieces.
+  std::string small_model = models.empty() ? bin : read_all(models[0]);
+  seed("prop_file", "full", fuzz_join({PROP_FILE, small_model, bmp(4, 4, 24, false), wav(1, 1, 11025, 8, 40)}));
+  seed("prop_file", "binary_model", fuzz_join({PROP_FILE, bin, bmp(2, 2, 8, false), wav(1, 2, 22050, 16, 10)}));
+  seed("prop_file", "cut_short", "addon\\prop.x\naddon\\prop.bmp\n300\n");
+
+  std::string players = std::string("\x03\x00", 2) + point_record(0, 0, 0, 1, 9, 0, 0) +
+                        point_record(0, 0, 0, 0, 1, 0, 9) + point_record(30, 0, 30, 5, 12, 1, 4);
+  std::string floor = floor_block_file();
+  seed("mif", "plain", mif("A fuzzed add-on", 1, 0, true, "Briefing text.\nSecond line.\n"));
+  seed("mif", "flags_and_pictures", "Two pictures\nTitle\n" + std::string(MIF_PATHS) +
+                                        "0\n3\n!\naddon\\brief1.bmp\naddon\\brief2.bmp\ntext\n");
+  seed("mif", "cut_short", "Only a name\nand a title\n");
+  int mission = 0;
+  for (const fs::path& pd : points) {
+    if (mission >= 12) break;
+    fs::path bd = pd.parent_path() / "temp.bd1";
+    if (!fs::exists(bd)) continue;
+    fs::path msg = pd;
+    msg.replace_extension(".msg");
+    std::string parts_msg = fs::exists(msg) ? read_all(msg) : "";
+    seed("load_mission", seed_name(game, pd),
+         fuzz_join({mif("From the pack", mission % 6, mission % 4, mission % 2 == 0, "Go.\n"),
+                    read_all(bd), read_all(pd), parts_msg, PROP_FILE, small_model}));
+    mission++;
+  }
+  seed("load_mission", "small", fuzz_join({mif("Small", 0, 1, true, "x\n"), floor, players,
+                                            "one\ntwo\n", PROP_FILE, bin}));
+  std::printf("%d seed files in %s\n", written, out_root.c_str());
+  return 0;
+}
