@@ -56,6 +56,11 @@ void begin_output(const std::string& out_dir) {
 
 const std::vector<std::string>& written_files() { return g_written; }
 
+std::string pack_path(const char* game_path) {
+  std::string p = game_path;
+  return p.rfind("./", 0) == 0 ? p.substr(2) : p;
+}
+
 bool write_raw(const std::string& rel, const void* data, size_t size) {
   std::filesystem::path path = std::filesystem::path(g_out_dir) / rel;
   std::error_code ec;

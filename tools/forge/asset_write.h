@@ -40,6 +40,9 @@ bool write_x_mesh(const std::string& rel, const Mesh& mesh);
 bool write_wav16(const std::string& rel, const std::vector<float>& samples, int rate);
 bool write_raw(const std::string& rel, const void* data, size_t size);
 
+// A path as the game names it ("./data/x.bmp") as a path relative to the output folder.
+std::string pack_path(const char* game_path);
+
 // The relative paths written since begin_output, in the order written.
 const std::vector<std::string>& written_files();
 

@@ -15,12 +15,6 @@
 
 namespace {
 
-// "./data/x" as forge names it: relative to the output folder.
-std::string relative(const char* game_path) {
-  std::string p = game_path;
-  return p.rfind("./", 0) == 0 ? p.substr(2) : p;
-}
-
 // Every file the game's own tables name must have been written; a name the tables gain without a
 // maker here stops the build instead of leaving a hole in the pack.
 bool check_tables_covered() {
@@ -33,7 +27,7 @@ bool check_tables_covered() {
   wanted.push_back("./data/char.dds");
   bool ok = true;
   for (const char* p : wanted)
-    if (!done.count(relative(p))) {
+    if (!done.count(pack_path(p))) {
       std::fprintf(stderr, "forge: nothing makes %s\n", p);
       ok = false;
     }

@@ -325,17 +325,10 @@ Image paint_skin(const SkinStyle& s) {
   return img;
 }
 
-// "./data/model/x.bmp" as a path relative to the output folder.
-std::string output_path(const char* game_path) {
-  std::string p = game_path;
-  if (p.rfind("./", 0) == 0) p = p.substr(2);
-  return p;
-}
-
 }  // namespace
 
 bool forge_skins() {
   bool ok = true;
-  for (int i = 0; i < SKIN_COUNT; ++i) ok &= write_bmp24(output_path(skin_texture_path(i)), paint_skin(SKINS[i]));
+  for (int i = 0; i < SKIN_COUNT; ++i) ok &= write_bmp24(pack_path(skin_texture_path(i)), paint_skin(SKINS[i]));
   return ok;
 }
