@@ -18,6 +18,10 @@ float pointer_x = PICTURE_W / 2, pointer_y = PICTURE_H / 2;
 bool scripted = false;
 uint8_t script_keys[256];
 
+// Keys and buttons that went down since the last snapshot. A tap shorter than a frame (a touchpad
+// tap, a quick click) would otherwise go down and up between two snapshots and never be seen.
+uint8_t went_down[256];
+
 struct ScancodeKey {
   SDL_Scancode scancode;
   uint8_t vk;
@@ -73,6 +77,18 @@ void read_real_keys(uint8_t* out) {
   if (buttons & SDL_BUTTON_LMASK) set_down(out, 1);
   if (buttons & SDL_BUTTON_RMASK) set_down(out, 2);
   if (buttons & SDL_BUTTON_MMASK) set_down(out, 4);
+  for (int vk = 1; vk < 256; ++vk)  // code 0 is no key and must never read as down
+    if (went_down[vk]) set_down(out, vk);
+  std::memset(went_down, 0, sizeof went_down);
+}
+
+int vk_of_button(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+  }
+  return 0;
 }
 
 float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -123,7 +139,18 @@ void input_show_cursor(bool show) {
 bool input_cursor_shown() { return cursor_shown; }
 
 void input_handle_event(const SDL_Event& event) {
-  if (scripted || event.type != SDL_MOUSEMOTION) return;
+  if (scripted) return;
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+    if (!scancodes_mapped) map_scancodes();
+    if (event.key.keysym.scancode < SDL_NUM_SCANCODES)
+      went_down[vk_of_scancode[event.key.keysym.scancode]] = 1;
+    return;
+  }
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    went_down[vk_of_button(event.button.button)] = 1;
+    return;
+  }
+  if (event.type != SDL_MOUSEMOTION) return;
   int rx, ry, rw, rh;
   input_picture_rect(&rx, &ry, &rw, &rh);
   if (rw <= 0 || rh <= 0) return;
