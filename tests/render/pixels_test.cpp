@@ -374,3 +374,73 @@ TEST_F(ScenePixels, EachStateDrawsItsOwnThreeDPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of small screen quads overflow the gathering buffer many times over; a single draw
+// larger than it goes straight through. Every quad must still land.
+TEST_F(DevicePixels, BatchesOfAnySizeDrawEverything) {
+  plain_view();
+  gfx_set_texture(0);
+  const uint32_t c = 0xff00ff00u;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float l = x * 10.0f, t = y * 8.0f;
+      const ScreenVertex v[4] = {{l, t, 0, 1, c, 0, 0}, {l + 5, t, 0, 1, c, 0, 0},
+                                 {l + 5, t + 4, 0, 1, c, 0, 0}, {l, t + 4, 0, 1, c, 0, 0}};
+      gfx_draw_user(FVF_SCREEN, GFX_TRIANGLE_FAN, 2, v);
+    }
+  int rgb[3];
+  for (int k = 0; k < 60 * 64; k += 97) {
+    pixel((k % 64) * 10 + 2, (k / 64) * 8 + 2, rgb);
+    EXPECT_EQ(rgb[1], 255) << "quad " << k;
+  }
+  pixel(632, 474, rgb);  // the last quad
+  EXPECT_EQ(rgb[1], 255);
+  pixel(7, 2, rgb);  // between quads
+  EXPECT_EQ(rgb[1], 0);
+
+  // One list of 4000 triangles, far past the gathering buffer: the bottom band of the picture.
+  static ScreenVertex big[12000];
+  const uint32_t red = 0xffff0000u;
+  for (int i = 0; i < 4000; ++i) {
+    float l = (i % 640) * 1.0f, t = 440.0f + (i / 640) * 5.0f;
+    big[3 * i] = {l, t, 0, 1, red, 0, 0};
+    big[3 * i + 1] = {l + 1, t, 0, 1, red, 0, 0};
+    big[3 * i + 2] = {l, t + 5, 0, 1, red, 0, 0};
+  }
+  gfx_draw_user(FVF_SCREEN, GFX_TRIANGLE_LIST, 4000, big);
+  pixel(0, 441, rgb);
+  EXPECT_EQ(rgb[0], 255);
+  pixel(3999 % 640, 440 + (3999 / 640) * 5 + 1, rgb);
+  EXPECT_EQ(rgb[0], 255);
+}
+
+// Without any video system the null backend still opens, hands out handles and takes every call.
+TEST(NullBackend, RunsTheFrameWithoutAContext) {
+  gfx_close();
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  std::string saved = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  gfx_use_null_backend(true);
+  ASSERT_TRUE(gfx_open());
+  write_file(temp_path("null.bmp"), solid_bmp(4, 4, 9, 9, 9));
+  load_texture(temp_path("null.bmp").c_str(), 12, 0);
+  EXPECT_TRUE(texture_loaded(12));
+  load_map({box_block(-10, -10, -10, 10, 10, 10, 0)});
+  EXPECT_NE(block_vertex_buffers[0], 0u);
+  game_state = GAME_MISSION;
+  render_frame();
+  uint8_t rgb[3];
+  EXPECT_FALSE(gfx_read_picture(rgb));
+  release_block_map();
+  release_texture(12);
+  EXPECT_EQ(gfx_live_textures(), 0);
+  EXPECT_EQ(gfx_live_buffers(), 0);
+  gfx_close();
+  gfx_use_null_backend(false);
+  if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
