@@ -1,0 +1,141 @@
+// The window and input layer on SDL's offscreen driver, fed with synthetic events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/input.h"
+#include "platform/window.h"
+
+namespace {
+
+class WindowInput : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window_create(false)) << SDL_GetError();
+    drain();
+  }
+  void TearDown() override { window_destroy(); }
+  static void drain() {
+    while (window_poll_event() != WINDOW_NO_EVENT) {
+    }
+  }
+  static void push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&e);
+  }
+  static void push_key(SDL_EventType type, SDL_Scancode sc) {
+    SDL_Event e = {};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
+    e.key.keysym.scancode = sc;
+    push(e);
+  }
+  static void push_motion(int x, int y, int dx, int dy) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x, e.motion.y = y, e.motion.xrel = dx, e.motion.yrel = dy;
+    push(e);
+  }
+};
+
+TEST_F(WindowInput, ClientAreaIs640By480) {
+  int w = 0, h = 0;
+  window_client_size(&w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(SDL_GetWindowFlags((SDL_Window*)window_handle()) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_STREQ(SDL_GetWindowTitle((SDL_Window*)window_handle()), "Veltrane");
+}
+
+// Whether handling every waiting event saw the window destroyed.
+bool destroyed_by(SDL_Event e) {
+  SDL_PushEvent(&e);
+  bool destroyed = false;
+  for (WindowEvent got; (got = window_poll_event()) != WINDOW_NO_EVENT;)
+    destroyed = destroyed || got == WINDOW_DESTROYED;
+  return destroyed;
+}
+
+TEST_F(WindowInput, QuitAndCloseEndTheLoop) {
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  EXPECT_TRUE(destroyed_by(quit));
+  SDL_Event close = {};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
+  EXPECT_TRUE(destroyed_by(close));
+  SDL_Event other = {};
+  other.type = SDL_KEYUP;
+  other.key.keysym.scancode = SDL_SCANCODE_A;
+  EXPECT_FALSE(destroyed_by(other));
+}
+
+// A tap that goes down and up between two snapshots is seen in the next snapshot only.
+TEST_F(WindowInput, TapsBetweenSnapshotsAreNotLost) {
+  const struct {
+    SDL_Scancode scancode;
+    int vk;
+    int either_side;
+  } cases[] = {
+      {SDL_SCANCODE_W, 'W', 0},          {SDL_SCANCODE_1, '1', 0},
+      {SDL_SCANCODE_0, '0', 0},          {SDL_SCANCODE_RETURN, 13, 0},
+      {SDL_SCANCODE_KP_4, 100, 0},       {SDL_SCANCODE_KP_0, 96, 0},
+      {SDL_SCANCODE_F12, 123, 0},        {SDL_SCANCODE_ESCAPE, 27, 0},
+      {SDL_SCANCODE_HOME, 36, 0},        {SDL_SCANCODE_COMMA, 188, 0},
+      {SDL_SCANCODE_SLASH, 191, 0},      {SDL_SCANCODE_NONUSBACKSLASH, 226, 0},
+      {SDL_SCANCODE_KP_PERIOD, 110, 0},  {SDL_SCANCODE_LSHIFT, 160, 16},
+      {SDL_SCANCODE_RCTRL, 163, 17},
+  };
+  uint8_t keys[256];
+  for (const auto& c : cases) {
+    push_key(SDL_KEYDOWN, c.scancode);
+    push_key(SDL_KEYUP, c.scancode);
+    drain();
+    input_read_keys(keys);
+    EXPECT_EQ(keys[c.vk], 0x80) << c.vk;
+    if (c.either_side) {
+      EXPECT_EQ(keys[c.either_side], 0x80) << c.vk;
+    }
+    EXPECT_EQ(keys[0], 0) << "code 0 must never be down";
+    input_read_keys(keys);
+    EXPECT_EQ(keys[c.vk], 0) << c.vk;
+  }
+  SDL_Event click = {};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_RIGHT;
+  push(click);
+  drain();
+  input_read_keys(keys);
+  EXPECT_EQ(keys[2], 0x80);
+  EXPECT_EQ(keys[1], 0);
+}
+
+TEST_F(WindowInput, PointerFollowsTheMouse) {
+  int x, y;
+  input_show_cursor(true);
+  push_motion(100, 50, 0, 0);
+  drain();
+  input_get_cursor(&x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  // With the cursor hidden the pointer moves by the motion, from wherever the game put it, and
+  // stays on the picture.
+  input_show_cursor(false);
+  input_set_cursor(320, 240);
+  push_motion(0, 0, 15, -7);
+  drain();
+  input_get_cursor(&x, &y);
+  EXPECT_EQ(x, 335);
+  EXPECT_EQ(y, 233);
+  push_motion(0, 0, -5000, 5000);
+  drain();
+  input_get_cursor(&x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 479);
+  input_show_cursor(true);
+}
+
+}  // namespace
