@@ -41,8 +41,11 @@ TEST(Pacing, OneFrame) {
     EXPECT_EQ(pace_balance, c.balance_after) << c.what;
     EXPECT_EQ(fake_clock_sleeps.count, c.sleeps) << c.what;
     EXPECT_EQ(fake_clock_sleeps.total_ms, c.slept_ms) << c.what;
-    if (c.waits_out_period) EXPECT_GE(last_frame_end, c.last_end + 30) << c.what;
-    if (!c.waits_out_period && c.sleeps == 0) EXPECT_LE(last_frame_end, c.now + 1) << c.what;
+    if (c.waits_out_period) {
+      EXPECT_GE(last_frame_end, c.last_end + 30) << c.what;
+    } else {
+      EXPECT_LE(last_frame_end, c.now + 1) << c.what;  // no wait at all
+    }
   }
   clock_use_fake(false);
 }
