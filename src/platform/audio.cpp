@@ -33,6 +33,21 @@ int take_channel() {
   return channel;
 }
 
+// Loads a RIFF WAVE file and nothing else: add-on sounds come from outside, and this keeps every
+// other decoder of the mixer away from them (and a too-short file away from the mixer entirely).
+Mix_Chunk* load_wav(const char* path) {
+  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  if (!rw) return nullptr;
+  char head[12];
+  bool riff_wave = SDL_RWread(rw, head, 1, sizeof head) == sizeof head &&
+                   std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  if (!riff_wave || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+    SDL_RWclose(rw);
+    return nullptr;
+  }
+  return Mix_LoadWAV_RW(rw, 1);  // closes rw whatever happens
+}
+
 }  // namespace
 
 extern "C" {
@@ -56,7 +71,7 @@ void DSload(const char* path, int slot) {
   free_slot(slot);
   char resolved[1024];
   if (!resolve_game_path(path, resolved, sizeof resolved)) return;  // the slot stays silent
-  chunks[slot] = Mix_LoadWAV(resolved);
+  chunks[slot] = load_wav(resolved);
 }
 
 void DSrelease(int slot) {

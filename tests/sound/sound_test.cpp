@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -156,6 +157,16 @@ TEST(SoundBackend, BadSlotsAndFilesAreHarmless) {
   }
   load_sound("no/such/file.wav", 2);
   EXPECT_FALSE(audio_slot_loaded(2));
+  // Only RIFF WAVE files are taken: a short file, or a file of another kind, leaves the slot empty.
+  const char* not_wav[] = {"RIFF", "RIFF\x10\0\0\0WAVX....", "OggS\0\x02\0\0\0\0\0\0\0\0"};
+  for (const char* bytes : not_wav) {
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "bad.wav";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes, 1, std::strlen(bytes) + 1, f);
+    std::fclose(f);
+    load_sound(path.c_str(), 2);
+    EXPECT_FALSE(audio_slot_loaded(2)) << bytes;
+  }
   sound_library.play(2, 100, 0);
   release_sound(2);  // empty slot
   EXPECT_EQ(audio_sounds_started(), 0);
