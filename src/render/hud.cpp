@@ -24,8 +24,10 @@ constexpr uint32_t PANEL_COLOUR = 0x96ffffffu;  // (150, 255, 255, 255)
 constexpr float PANEL_GLYPH = 32.0f;
 constexpr float PROBE_REACH = 0.12f;
 constexpr float PROBE_TURN = 0.43633223f;  // 25 degrees
-constexpr float HEALTH_STEP = 5.0999999f;
-constexpr float SPEED_PERCENT = 2.9411764f;  // 100 at 34 frames per second
+// Both factors are single-precision constants whose products are truncated unrounded (wider than
+// a float), so 50 hit points give red 254 and 17 frames per second give 49 percent.
+constexpr double HEALTH_STEP = static_cast<double>(5.0999999f);
+constexpr double SPEED_PERCENT = static_cast<double>(2.9411764f);
 constexpr float DEGREE = 0.017453289f;
 
 // The frame pieces of the panels: position, then glyph codes (0 ends a row).
