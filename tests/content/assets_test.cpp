@@ -181,6 +181,29 @@ TEST(ContentPack, SoundsDiffer) {
           << sound_files[a] << " " << sound_files[b];
 }
 
+// Skins are how factions are told apart: no two may look alike. A copied row or a skin painted
+// over by the wrong style leaves two pictures with few clearly different pixels.
+TEST(ContentPack, SkinsCanBeToldApart) {
+  std::vector<DecodedImage> skins(SKIN_COUNT);
+  for (int i = 0; i < SKIN_COUNT; ++i) {
+    std::vector<uint8_t> bytes = pack_file(skin_texture_path(i));
+    ASSERT_TRUE(decode_image(bytes.data(), bytes.size(), &skins[i])) << skin_texture_path(i);
+  }
+  for (int a = 0; a < SKIN_COUNT; ++a)
+    for (int b = a + 1; b < SKIN_COUNT; ++b) {
+      const std::vector<uint8_t>&pa = skins[a].level_pixels[0], &pb = skins[b].level_pixels[0];
+      ASSERT_EQ(pa.size(), pb.size());
+      size_t differ = 0;
+      for (size_t i = 0; i + 3 < pa.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(int(pa[i + c]) - int(pb[i + c])) > 40) {
+            ++differ;
+            break;
+          }
+      EXPECT_GT(differ, pa.size() / 4 / 10) << skin_texture_path(a) << " vs " << skin_texture_path(b);
+    }
+}
+
 // The in-between meshes blend poses vertex by vertex: every run pose must share one vertex count
 // and texture mapping, likewise every walk pose, and consecutive poses must really move.
 TEST(ContentPack, LegPosesBlendIntoCycles) {
