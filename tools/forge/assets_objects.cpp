@@ -62,8 +62,8 @@ void add_optic(Mesh& m, Optic o, float front, float rear) {
       break;
     case OPTIC_DOT:
       add_block(m, {0, top + 0.005f, (front + rear) * 0.5f}, {0.03f, 0.012f, rear - front}, MARK);
-      add_block(m, {0, top + 0.035f, rear - 0.08f}, {0.045f, 0.05f, 0.07f}, OPTIC);
-      add_block(m, {0, top + 0.04f, rear - 0.116f}, {0.032f, 0.032f, 0.004f}, GLASS);
+      add_block(m, {0, top + 0.026f, rear - 0.08f}, {0.032f, 0.034f, 0.05f}, OPTIC);
+      add_block(m, {0, top + 0.03f, rear - 0.106f}, {0.024f, 0.022f, 0.004f}, GLASS);
       break;
     case OPTIC_HANDLE:
       add_block(m, {0, top + 0.05f, rear - 0.12f}, {0.035f, 0.03f, 0.22f}, OPTIC);
