@@ -145,6 +145,7 @@ TEST(SoundBackend, NoDeviceMeansSilence) {
 }
 
 TEST(SoundBackend, BadSlotsAndFilesAreHarmless) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that always opens
   config.sound_on = 1;
   ASSERT_TRUE(bind_sound_library());
   start_sound(nullptr);  // the fixed files are not here: their slots stay empty
