@@ -35,6 +35,7 @@ bool window_create(bool fullscreen) {
     return false;
   }
   SDL_ShowWindow(game_window);
+  SDL_StopTextInput();  // keys are read as keys; no input-method window should come up
   return true;
 }
 
