@@ -35,10 +35,15 @@ std::string run_forge(const std::string& name) {
   return out;
 }
 
-// One forge run shared by the tests of this process.
+// One forge run shared by the tests of this process, removed when the process ends (a pack is
+// some 30 MB and every test runs in a process of its own).
+struct PackDir {
+  std::string path;
+  ~PackDir() { fs::remove_all(path); }
+};
 const std::string& pack() {
-  static const std::string dir = run_forge("a");
-  return dir;
+  static const PackDir dir{run_forge("a")};
+  return dir.path;
 }
 
 std::vector<uint8_t> read_bytes(const fs::path& p) {
