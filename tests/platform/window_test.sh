@@ -71,7 +71,12 @@ case "$case_name" in
     box=$(wait_for_window error) || fail "no error box"
     [ -z "$(window_named Veltrane)" ] || fail "the game window was made before the settings"
     grep -q "config data open failed" "$work/err" || fail "the box text is not on standard error"
-    python3 "$here/close_window.py" "$box" || fail "cannot close the box"
+    # The box may show before it listens for the close request: ask again until it is gone.
+    for _ in $(seq 20); do
+      python3 "$here/close_window.py" "$box" 2>/dev/null
+      sleep 0.5
+      kill -0 "$game_pid" 2>/dev/null || break
+    done
     wait_for_exit || fail "the game did not end after the box"
     [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
     ;;
