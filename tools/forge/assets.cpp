@@ -36,7 +36,6 @@ bool check_tables_covered() {
 
 }  // namespace
 
-
 // The bindings a fresh install starts with are the game's own defaults, kept in one place.
 bool forge_config() {
   ConfigData c;
