@@ -30,7 +30,6 @@ SDL_GLContext gl_context = nullptr;
 bool started_sdl_video = false;
 GfxOpenFailure open_failure = GFX_OPENED;
 
-GLuint program = 0;
 GLuint vertex_array = 0;
 GLuint stream_buffer = 0;
 GLuint picture_framebuffer = 0;
@@ -38,16 +37,35 @@ GLuint picture_color = 0;
 GLuint picture_depth = 0;
 GLuint white_texture = 0;  // bound when no texture is set, so the shader needs no branch
 
-GLint u_world_view = -1, u_projection = -1, u_screen = -1;
-GLint u_fog_on = -1, u_fog_range = -1, u_fog_color = -1;
+// Two programs from one source: with and without the alpha test. A draw that cannot produce an
+// alpha of 1 or less (its texture's and vertices' smallest alphas tell) uses the one without it,
+// which lets the rasteriser test depth before shading; the picture is the same.
+struct Shader {
+  GLuint id;
+  GLint world_view, projection, screen, fog_on, fog_range, fog_color;
+  uint32_t serial;  // uniform_serial of the values it holds
+  int screen_value, fog_on_value;
+};
+Shader shaders[2];  // 0 plain, 1 alpha-tested
+int active_shader = -1;
+bool blending = true;  // GL_BLEND as last set
+uint32_t uniform_serial = 1;  // bumped whenever a matrix or the fog changes
 
-uint32_t null_next_handle = 1;
+// Handles index tables of our own; each entry keeps the smallest alpha it holds.
+constexpr int MAX_TEXTURES = 1024;
+constexpr int MAX_BUFFERS = 2048;
+struct Resource {
+  bool used;
+  GLuint name;
+  uint8_t min_alpha;
+};
+Resource texture_table[MAX_TEXTURES];
+Resource buffer_table[MAX_BUFFERS];
 int live_textures = 0;
 int live_buffers = 0;
 
 GfxTexture current_texture = 0;
 GfxMatrix world_matrix, view_matrix, projection_matrix;
-bool transforms_dirty = true;
 bool fog_on = false;
 uint32_t fog_color = 0;
 float fog_start = 0.0f, fog_end = 1.0f;
@@ -87,7 +105,7 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
+const char* const FRAGMENT_SHADER = R"(
 in vec4 v_color;
 in vec2 v_uv;
 in float v_fog;
@@ -96,8 +114,10 @@ uniform vec3 u_fog_color;
 out vec4 out_color;
 void main() {
   vec4 c = texture(u_texture, v_uv) * v_color;
+#ifdef ALPHA_TEST
   // Alpha 0 and 1 (of 255) are neither drawn nor written to the depth buffer.
   if (c.a * 255.0 < 1.5) discard;
+#endif
   out_color = vec4(mix(u_fog_color, c.rgb, v_fog), c.a);
 }
 )";
@@ -106,9 +126,10 @@ void main() {
 
 bool gl_active() { return device_open && !use_null; }
 
-GLuint compile_shader(GLenum type, const char* source) {
+GLuint compile_shader(GLenum type, const char* prefix, const char* source) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {prefix, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -122,32 +143,42 @@ GLuint compile_shader(GLenum type, const char* source) {
   return shader;
 }
 
-bool build_program() {
-  GLuint vs = compile_shader(GL_VERTEX_SHADER, VERTEX_SHADER);
-  GLuint fs = compile_shader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+bool build_shader(Shader& sh, bool alpha_test) {
+  GLuint vs = compile_shader(GL_VERTEX_SHADER, "", VERTEX_SHADER);
+  GLuint fs = compile_shader(GL_FRAGMENT_SHADER,
+                             alpha_test ? "#version 330 core\n#define ALPHA_TEST\n"
+                                        : "#version 330 core\n",
+                             FRAGMENT_SHADER);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     return false;
   }
-  program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
+  sh.id = glCreateProgram();
+  glAttachShader(sh.id, vs);
+  glAttachShader(sh.id, fs);
+  glLinkProgram(sh.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(sh.id, GL_LINK_STATUS, &ok);
   if (!ok) return false;
-  glUseProgram(program);
-  u_world_view = glGetUniformLocation(program, "u_world_view");
-  u_projection = glGetUniformLocation(program, "u_projection");
-  u_screen = glGetUniformLocation(program, "u_screen");
-  u_fog_on = glGetUniformLocation(program, "u_fog_on");
-  u_fog_range = glGetUniformLocation(program, "u_fog_range");
-  u_fog_color = glGetUniformLocation(program, "u_fog_color");
-  glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+  glUseProgram(sh.id);
+  sh.world_view = glGetUniformLocation(sh.id, "u_world_view");
+  sh.projection = glGetUniformLocation(sh.id, "u_projection");
+  sh.screen = glGetUniformLocation(sh.id, "u_screen");
+  sh.fog_on = glGetUniformLocation(sh.id, "u_fog_on");
+  sh.fog_range = glGetUniformLocation(sh.id, "u_fog_range");
+  sh.fog_color = glGetUniformLocation(sh.id, "u_fog_color");
+  glUniform1i(glGetUniformLocation(sh.id, "u_texture"), 0);
+  sh.serial = 0;
+  sh.screen_value = sh.fog_on_value = -1;
   return true;
+}
+
+bool build_programs() {
+  active_shader = -1;
+  return build_shader(shaders[0], false) && build_shader(shaders[1], true);
 }
 
 bool build_picture_target() {
@@ -172,6 +203,7 @@ void set_fixed_states() {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glEnable(GL_BLEND);
+  blending = true;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -190,7 +222,8 @@ void make_white_texture() {
 
 void close_context() {
   if (gl_context) {
-    if (program) glDeleteProgram(program);
+    for (Shader& sh : shaders)
+      if (sh.id) glDeleteProgram(sh.id);
     if (vertex_array) glDeleteVertexArrays(1, &vertex_array);
     if (stream_buffer) glDeleteBuffers(1, &stream_buffer);
     if (picture_framebuffer) glDeleteFramebuffers(1, &picture_framebuffer);
@@ -199,7 +232,8 @@ void close_context() {
     if (white_texture) glDeleteTextures(1, &white_texture);
     SDL_GL_DeleteContext(gl_context);
   }
-  program = vertex_array = stream_buffer = 0;
+  for (Shader& sh : shaders) sh = Shader();
+  vertex_array = stream_buffer = 0;
   picture_framebuffer = picture_color = picture_depth = white_texture = 0;
   gl_context = nullptr;
   if (own_window) SDL_DestroyWindow(own_window);
@@ -237,7 +271,7 @@ bool open_context() {
   if (!gl_context) return false;
   if (epoxy_gl_version() < 33) return false;
   SDL_GL_SetSwapInterval(0);  // the game paces its own frames
-  if (!build_program() || !build_picture_target()) return false;
+  if (!build_programs() || !build_picture_target()) return false;
   glGenVertexArrays(1, &vertex_array);
   glBindVertexArray(vertex_array);
   glGenBuffers(1, &stream_buffer);
@@ -257,6 +291,7 @@ int batch_used = 0;
 int batch_vertices = 0;
 uint32_t batch_fvf = 0;
 bool batch_lines = false;
+uint8_t batch_min_alpha = 255;
 
 int stride_of(uint32_t fvf) {
   switch (fvf) {
@@ -267,14 +302,59 @@ int stride_of(uint32_t fvf) {
   return 0;
 }
 
-void upload_transforms() {
-  if (!transforms_dirty) return;
-  GfxMatrix world_view = gfx_multiply(world_matrix, view_matrix);
-  // Our matrices are row-major for row vectors; read as column-major they are the transposes
-  // that OpenGL's column vectors need, so they go in as they are.
-  glUniformMatrix4fv(u_world_view, 1, GL_FALSE, &world_view.m[0][0]);
-  glUniformMatrix4fv(u_projection, 1, GL_FALSE, &projection_matrix.m[0][0]);
-  transforms_dirty = false;
+// Offset of the colour in a vertex of `fvf`, or -1 for a format without one (opaque white).
+int color_offset_of(uint32_t fvf) {
+  return fvf == FVF_WORLD ? 12 : fvf == FVF_SCREEN ? 16 : -1;
+}
+
+uint8_t vertex_alpha(const uint8_t* vertex, uint32_t fvf) {
+  int at = color_offset_of(fvf);
+  return at < 0 ? 255 : vertex[at + 3];  // ARGB stored little-endian: alpha is the last byte
+}
+
+uint8_t current_texture_min_alpha() {
+  if (current_texture == 0 || current_texture > MAX_TEXTURES) return 255;
+  return texture_table[current_texture - 1].min_alpha;
+}
+
+// The smallest alpha a fragment can have is the product of the smallest texel and vertex alphas
+// (filtering and interpolation only mix values): below 1.5 of 255 the alpha test may discard.
+bool may_be_discarded(uint8_t vertex_min) {
+  return static_cast<int>(current_texture_min_alpha()) * vertex_min < 383;
+}
+
+// Chooses the program and the blending for a draw whose vertices have `vertex_min` as their
+// smallest alpha, and brings its uniforms up to date. Fully opaque draws skip blending, which
+// would give the same colour.
+void prepare_draw(uint32_t fvf, uint8_t vertex_min) {
+  int k = may_be_discarded(vertex_min) ? 1 : 0;
+  Shader& sh = shaders[k];
+  if (active_shader != k) {
+    glUseProgram(sh.id);
+    active_shader = k;
+  }
+  if (sh.serial != uniform_serial) {
+    GfxMatrix world_view = gfx_multiply(world_matrix, view_matrix);
+    // Our matrices are row-major for row vectors; read as column-major they are the transposes
+    // that OpenGL's column vectors need, so they go in as they are.
+    glUniformMatrix4fv(sh.world_view, 1, GL_FALSE, &world_view.m[0][0]);
+    glUniformMatrix4fv(sh.projection, 1, GL_FALSE, &projection_matrix.m[0][0]);
+    glUniform3f(sh.fog_color, ((fog_color >> 16) & 255) / 255.0f,
+                ((fog_color >> 8) & 255) / 255.0f, (fog_color & 255) / 255.0f);
+    // Equal start and end would divide by zero; fog is then a step at that distance.
+    glUniform2f(sh.fog_range, fog_start, fog_end == fog_start ? fog_start + 1e-4f : fog_end);
+    sh.serial = uniform_serial;
+  }
+  int screen = fvf == FVF_SCREEN ? 1 : 0;
+  int fog = fvf != FVF_SCREEN && fog_on ? 1 : 0;
+  if (sh.screen_value != screen) glUniform1i(sh.screen, sh.screen_value = screen);
+  if (sh.fog_on_value != fog) glUniform1i(sh.fog_on, sh.fog_on_value = fog);
+  bool blend = current_texture_min_alpha() < 255 || vertex_min < 255;
+  if (blend != blending) {
+    if (blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    blending = blend;
+  }
 }
 
 // Points the attributes at the bound array buffer, laid out as `fvf`.
@@ -299,9 +379,6 @@ void bind_layout(uint32_t fvf, const uint8_t* base) {
     glVertexAttrib4f(ATTR_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride, base + 12);
   }
-  glUniform1i(u_screen, fvf == FVF_SCREEN ? 1 : 0);
-  glUniform1i(u_fog_on, fvf != FVF_SCREEN && fog_on ? 1 : 0);
-  upload_transforms();
 }
 
 void flush_batch() {
@@ -310,9 +387,11 @@ void flush_batch() {
   glBufferData(GL_ARRAY_BUFFER, batch_used, nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, batch_used, batch);
   bind_layout(batch_fvf, nullptr);
+  prepare_draw(batch_fvf, batch_min_alpha);
   glDrawArrays(batch_lines ? GL_LINES : GL_TRIANGLES, 0, batch_vertices);
   batch_used = 0;
   batch_vertices = 0;
+  batch_min_alpha = 255;
 }
 
 void append_vertex(const uint8_t* vertex, int stride) {
@@ -361,7 +440,39 @@ GLenum gl_primitive(GfxPrimitive type) {
 
 void bind_texture(GfxTexture texture) {
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_texture);
+  GLuint name = white_texture;
+  if (texture > 0 && texture <= MAX_TEXTURES && texture_table[texture - 1].used)
+    name = texture_table[texture - 1].name;
+  glBindTexture(GL_TEXTURE_2D, name);
+}
+
+// A free entry of `table`, as a handle (index + 1), or 0 when the table is full.
+uint32_t take_entry(Resource* table, int size, uint8_t min_alpha) {
+  for (int i = 0; i < size; ++i)
+    if (!table[i].used) {
+      table[i] = {true, 0, min_alpha};
+      return static_cast<uint32_t>(i + 1);
+    }
+  return 0;
+}
+
+Resource* entry_of(Resource* table, int size, uint32_t handle) {
+  if (handle == 0 || handle > static_cast<uint32_t>(size) || !table[handle - 1].used) return nullptr;
+  return &table[handle - 1];
+}
+
+// The smallest alpha of the colours in `bytes` of vertices laid out as `fvf`; 0 (anything may
+// be see-through) for a layout we cannot read.
+uint8_t min_alpha_of(const uint8_t* data, int bytes, uint32_t fvf) {
+  if (fvf == FVF_MODEL) return 255;
+  int stride = stride_of(fvf);
+  if (color_offset_of(fvf) < 0 || stride == 0) return 0;
+  uint8_t m = 255;
+  for (int at = 0; at + stride <= bytes; at += stride) {
+    uint8_t a = vertex_alpha(data + at, fvf);
+    if (a < m) m = a;
+  }
+  return m;
 }
 
 }  // namespace
@@ -376,10 +487,14 @@ bool gfx_null_backend() { return use_null; }
 bool gfx_open() {
   if (device_open) return true;
   world_matrix = view_matrix = projection_matrix = gfx_identity();
-  transforms_dirty = true;
+  ++uniform_serial;
   current_texture = 0;
   fog_on = false;
   batch_used = batch_vertices = 0;
+  batch_min_alpha = 255;
+  for (Resource& r : texture_table) r = Resource();
+  for (Resource& r : buffer_table) r = Resource();
+  live_textures = live_buffers = 0;
   open_failure = GFX_OPENED;
   if (!use_null && !open_context()) {
     close_context();
@@ -393,8 +508,10 @@ GfxOpenFailure gfx_open_failure() { return open_failure; }
 
 void gfx_close() {
   if (!device_open) return;
-  if (!use_null) close_context();
+  if (!use_null) close_context();  // the context takes its textures and buffers with it
   device_open = false;
+  for (Resource& r : texture_table) r = Resource();
+  for (Resource& r : buffer_table) r = Resource();
   live_textures = live_buffers = 0;
 }
 
@@ -404,15 +521,19 @@ bool gfx_is_open() { return device_open; }
 
 GfxTexture gfx_create_texture(int width, int height, int levels, const uint8_t* const* pixels) {
   if (!device_open || width < 1 || height < 1 || width > 8192 || height > 8192 || levels < 1 ||
-      levels > 16 || !pixels)
+      levels > 16 || !pixels || !pixels[0])
     return 0;
-  if (use_null) {
-    ++live_textures;
-    return null_next_handle++;
-  }
+  uint8_t min_alpha = 255;
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i)
+    if (pixels[0][i * 4 + 3] < min_alpha) min_alpha = pixels[0][i * 4 + 3];
+  GfxTexture handle = take_entry(texture_table, MAX_TEXTURES, min_alpha);
+  if (handle == 0) return 0;
+  ++live_textures;
+  if (use_null) return handle;
   flush_batch();
   GLuint texture = 0;
   glGenTextures(1, &texture);
+  texture_table[handle - 1].name = texture;
   glBindTexture(GL_TEXTURE_2D, texture);
   int w = width, h = height;
   for (int level = 0; level < levels; ++level) {
@@ -429,45 +550,47 @@ GfxTexture gfx_create_texture(int width, int height, int levels, const uint8_t* 
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   bind_texture(current_texture);
-  ++live_textures;
-  return texture;
+  return handle;
 }
 
 void gfx_release_texture(GfxTexture texture) {
-  if (!device_open || texture == 0) return;
+  Resource* r = device_open ? entry_of(texture_table, MAX_TEXTURES, texture) : nullptr;
+  if (!r) return;
   if (current_texture == texture) gfx_set_texture(0);
   if (!use_null) {
     flush_batch();
-    GLuint name = texture;
-    glDeleteTextures(1, &name);
+    glDeleteTextures(1, &r->name);
   }
+  *r = Resource();
   --live_textures;
 }
 
 int gfx_live_textures() { return live_textures; }
 
-GfxBuffer gfx_create_buffer(const void* data, int bytes) {
+GfxBuffer gfx_create_buffer(const void* data, int bytes, uint32_t fvf) {
   if (!device_open || bytes <= 0 || !data) return 0;
-  if (use_null) {
-    ++live_buffers;
-    return null_next_handle++;
-  }
+  GfxBuffer handle = take_entry(buffer_table, MAX_BUFFERS,
+                                min_alpha_of(static_cast<const uint8_t*>(data), bytes, fvf));
+  if (handle == 0) return 0;
+  ++live_buffers;
+  if (use_null) return handle;
   flush_batch();
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
+  buffer_table[handle - 1].name = buffer;
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
-  ++live_buffers;
-  return buffer;
+  return handle;
 }
 
 void gfx_release_buffer(GfxBuffer buffer) {
-  if (!device_open || buffer == 0) return;
+  Resource* r = device_open ? entry_of(buffer_table, MAX_BUFFERS, buffer) : nullptr;
+  if (!r) return;
   if (!use_null) {
     flush_batch();
-    GLuint name = buffer;
-    glDeleteBuffers(1, &name);
+    glDeleteBuffers(1, &r->name);
   }
+  *r = Resource();
   --live_buffers;
 }
 
@@ -489,13 +612,13 @@ GfxTexture gfx_current_texture() { return current_texture; }
 void gfx_set_world(const GfxMatrix& m) {
   if (gl_active()) flush_batch();
   world_matrix = m;
-  transforms_dirty = true;
+  ++uniform_serial;
 }
 
 void gfx_set_view(const GfxMatrix& m) {
   if (gl_active()) flush_batch();
   view_matrix = m;
-  transforms_dirty = true;
+  ++uniform_serial;
 }
 
 void gfx_set_projection(const GfxMatrix& m) {
@@ -504,7 +627,7 @@ void gfx_set_projection(const GfxMatrix& m) {
   GfxMatrix fixed = m;
   for (int r = 0; r < 4; ++r) fixed.m[r][2] = 2.0f * m.m[r][2] - m.m[r][3];
   projection_matrix = fixed;
-  transforms_dirty = true;
+  ++uniform_serial;
 }
 
 void gfx_set_fog_enabled(bool on) {
@@ -514,14 +637,9 @@ void gfx_set_fog_enabled(bool on) {
 }
 
 void gfx_set_fog(uint32_t argb, float start, float end) {
-  if (gl_active()) {
-    flush_batch();
-    glUniform3f(u_fog_color, ((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f,
-                (argb & 255) / 255.0f);
-    // Equal start and end would divide by zero; fog is then a step at that distance.
-    float e = end == start ? start + 1e-4f : end;
-    glUniform2f(u_fog_range, start, e);
-  }
+  if (argb == fog_color && start == fog_start && end == fog_end) return;
+  if (gl_active()) flush_batch();
+  ++uniform_serial;
   fog_color = argb;
   fog_start = start;
   fog_end = end;
@@ -552,19 +670,24 @@ void gfx_clear(bool color, uint32_t argb, bool depth, float z) {
 }
 
 void gfx_draw_buffer(GfxBuffer buffer, uint32_t fvf, GfxPrimitive type, int first, int primitives) {
-  if (!gl_active() || buffer == 0 || primitives <= 0 || stride_of(fvf) == 0) return;
+  Resource* b = gl_active() ? entry_of(buffer_table, MAX_BUFFERS, buffer) : nullptr;
+  if (!b || primitives <= 0 || first < 0 || stride_of(fvf) == 0) return;
   flush_batch();
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, b->name);
   bind_layout(fvf, nullptr);
+  prepare_draw(fvf, b->min_alpha);
   glDrawArrays(gl_primitive(type), first, vertex_count_of(type, primitives));
 }
 
 void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int first, int count) {
-  if (!gl_active() || vertices == 0 || indices == 0 || count <= 0 || stride_of(fvf) == 0) return;
+  Resource* v = gl_active() ? entry_of(buffer_table, MAX_BUFFERS, vertices) : nullptr;
+  Resource* i = gl_active() ? entry_of(buffer_table, MAX_BUFFERS, indices) : nullptr;
+  if (!v || !i || count <= 0 || first < 0 || stride_of(fvf) == 0) return;
   flush_batch();
-  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, v->name);
   bind_layout(fvf, nullptr);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  prepare_draw(fvf, v->min_alpha);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 2));
 }
@@ -572,16 +695,26 @@ void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int f
 void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* vertices) {
   int stride = stride_of(fvf);
   if (!gl_active() || primitives <= 0 || !vertices || stride == 0) return;
+  const uint8_t* source = static_cast<const uint8_t*>(vertices);
+  int count = vertex_count_of(type, primitives);
+  uint8_t min_alpha = 255, max_alpha = 0;
+  for (int k = 0; k < count; ++k) {
+    uint8_t a = vertex_alpha(source + k * stride, fvf);
+    if (a < min_alpha) min_alpha = a;
+    if (a > max_alpha) max_alpha = a;
+  }
+  // Every fragment of vertices of alpha 0 or 1 fails the alpha test: nothing to draw.
+  if (max_alpha <= 1) return;
   bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
   int per = lines ? 2 : 3;
   if (per * primitives * stride > BATCH_BYTES) {
     // Too large to gather: draw it straight from a stream buffer of its own.
     flush_batch();
     glBindBuffer(GL_ARRAY_BUFFER, stream_buffer);
-    glBufferData(GL_ARRAY_BUFFER, vertex_count_of(type, primitives) * stride, vertices,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, count * stride, vertices, GL_STREAM_DRAW);
     bind_layout(fvf, nullptr);
-    glDrawArrays(gl_primitive(type), 0, vertex_count_of(type, primitives));
+    prepare_draw(fvf, min_alpha);
+    glDrawArrays(gl_primitive(type), 0, count);
     return;
   }
   if (batch_vertices > 0 && (batch_fvf != fvf || batch_lines != lines ||
@@ -591,7 +724,7 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
   // ones; the world matrix of the moment applies to the whole batch, and setting it flushes.
   batch_fvf = fvf;
   batch_lines = lines;
-  const uint8_t* source = static_cast<const uint8_t*>(vertices);
+  if (min_alpha < batch_min_alpha) batch_min_alpha = min_alpha;
   for (int p = 0; p < primitives; ++p) {
     int index[3];
     primitive_vertices(type, p, index);
@@ -602,7 +735,13 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
 void gfx_present() {
   if (!gl_active()) return;
   flush_batch();
-  if (gl_window == own_window) return;  // nobody looks at a hidden window
+  // Nobody looks at a hidden window or one of the offscreen driver: the picture stays in its
+  // target for read-back, and the frame is only handed to the rasteriser.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (gl_window == own_window || (driver && strcmp(driver, "offscreen") == 0)) {
+    glFlush();
+    return;
+  }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(gl_window, &dw, &dh);
   GfxRect r = gfx_letterbox(dw, dh);

@@ -80,8 +80,10 @@ GfxTexture gfx_create_texture(int width, int height, int levels, const uint8_t* 
 void gfx_release_texture(GfxTexture texture);
 int gfx_live_textures();  // textures currently created, for leak checks
 
-// A static buffer of vertices or 16/32-bit indices.
-GfxBuffer gfx_create_buffer(const void* data, int bytes);
+// A static buffer of vertices laid out as `fvf`, or of 16-bit indices (fvf 0). The vertices' alphas
+// are read once, so that opaque geometry skips the alpha test and blending (same picture, less
+// work); for an fvf of 0 the contents are taken to be anything.
+GfxBuffer gfx_create_buffer(const void* data, int bytes, uint32_t fvf = 0);
 void gfx_release_buffer(GfxBuffer buffer);
 int gfx_live_buffers();
 

@@ -184,8 +184,10 @@ void release_model(int slot) {
 bool model_loaded(int slot) { return model_slot_ok(slot) && models[slot].vertices != nullptr; }
 
 static void upload_model(Model& m) {
-  m.vertex_buffer = gfx_create_buffer(m.vertices, m.vertex_count * static_cast<int>(sizeof(ModelVertex)));
-  m.index_buffer = gfx_create_buffer(m.indices, m.triangle_count * 3 * static_cast<int>(sizeof(uint16_t)));
+  m.vertex_buffer = gfx_create_buffer(
+      m.vertices, m.vertex_count * static_cast<int>(sizeof(ModelVertex)), FVF_MODEL);
+  m.index_buffer = gfx_create_buffer(
+      m.indices, m.triangle_count * 3 * static_cast<int>(sizeof(uint16_t)));
 }
 
 void load_model(const char* path, int slot) {

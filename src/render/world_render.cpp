@@ -76,7 +76,7 @@ void build_block_buffers() {
     block_face_counts[t] = faces;
     if (faces > 0)
       block_vertex_buffers[t] =
-          gfx_create_buffer(vertices, faces * 6 * static_cast<int>(sizeof(WorldVertex)));
+          gfx_create_buffer(vertices, faces * 6 * static_cast<int>(sizeof(WorldVertex)), FVF_WORLD);
   }
 }
 
