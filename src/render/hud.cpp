@@ -247,5 +247,5 @@ void draw_hud() {
   }
   draw_fades();
   draw_messages();
-  if (config.brightness != 0) fill_screen(255, 255, 255, (5 * config.brightness) & 255);
+  if (config.brightness != 0) fill_screen(255, 255, 255, brightness_alpha(config.brightness));
 }

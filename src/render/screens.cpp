@@ -82,7 +82,7 @@ void draw_pointer() {
 
 }  // namespace
 
-void draw_brightness_layer() { fill_screen(255, 255, 255, (5 * config.brightness) & 255); }
+void draw_brightness_layer() { fill_screen(255, 255, 255, brightness_alpha(config.brightness)); }
 
 void draw_opening_screen() {
   fill_rect(0, 0, 640, 40, 0, 0, 0, 255);

@@ -260,9 +260,10 @@ TEST_F(Screens, BriefingTextInJapanese) {
   strcpy(briefing_text, "\x94\x43\x96\xb1\n\x81\xa1");  // two kanji, then a square below
   begin(BLACK);
   draw_briefing_screen();
+  const uint8_t* rgb = picture();
   int lit = 0;
   for (int y = 180; y < 216; ++y)
-    for (int x = 230; x < 266; ++x) lit += at(x, y).r > 150;
+    for (int x = 230; x < 266; ++x) lit += rgb[(y * PICTURE_WIDTH + x) * 3] > 150;
   EXPECT_GT(lit, 100);
   expect_rgb(at(239, 207), 255, 255, 255, 8);  // inside the square
 }
