@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "characters/tables.h"
+#include "objects/articles.h"
 #include "platform/audio.h"
 #include "platform/image.h"
 #include "platform/xmesh.h"
@@ -128,10 +129,13 @@ TEST(ContentPack, EveryTableModelLoadsAndFacesOutward) {
     for (const XMeshVertex& v : m.vertices) {
       ASSERT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1) << p;
     }
-    // The sky is seen from inside; everything else from outside.
-    if (std::strstr(p, "sky.x"))
+    // The sky is seen from inside, and drawn 20 times its size round the camera it must stay
+    // inside the far plane (80); everything else is seen from outside.
+    if (std::strstr(p, "sky.x")) {
       EXPECT_LT(signed_volume(m), 0.0) << p;
-    else
+      for (const XMeshVertex& v : m.vertices)
+        EXPECT_LT(20.0f * std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), 79.0f);
+    } else
       EXPECT_GT(signed_volume(m), 0.0) << p;
   }
 }
@@ -263,6 +267,18 @@ TEST(ContentPack, WeaponsReachTheirMuzzles) {
     const float scale = s.model_scale * 0.01f;
     const float muzzle = (s.muzzle_offset[2] - s.hold_offset[2]) * 0.01f;
     EXPECT_NEAR(-b.lo[2] * scale, muzzle, 0.06f) << weapon_name(w);
+  }
+}
+
+// Props are drawn at half size with their origin lifted by their kind's height above the floor:
+// each must rest on the floor, neither sunk into it nor floating, and use a texture of the pack.
+TEST(ContentPack, PropsRestOnTheFloor) {
+  for (int k = 0; k < ARTICLE_KIND_COUNT - 1; ++k) {  // the last kind is the add-on's own
+    const ArticleKind& kind = article_kinds[k];
+    ASSERT_NE(FIXED_MODEL_PATHS[kind.model], nullptr) << "kind " << k;
+    ASSERT_NE(FIXED_TEXTURE_PATHS[kind.texture], nullptr) << "kind " << k;
+    Bounds b = bounds_of(load_mesh(FIXED_MODEL_PATHS[kind.model]));
+    EXPECT_NEAR(b.lo[1] * 0.5f, -kind.height * 0.01f, 0.03f) << FIXED_MODEL_PATHS[kind.model];
   }
 }
 
