@@ -134,22 +134,26 @@ using DevicePixels = GlTest;
 // Texels of alpha 0 and 1 leave nothing behind, not even depth: the red square behind shows.
 TEST_F(DevicePixels, AlphaZeroAndOneAreDiscarded) {
   struct Case {
-    uint8_t alpha;
+    uint8_t texel_alpha, vertex_alpha;
     bool red_shows;
   };
-  const Case cases[] = {{0, true}, {1, true}, {2, false}, {255, false}};
+  const Case cases[] = {
+      {0, 255, true}, {1, 255, true}, {2, 255, false}, {255, 255, false},
+      {255, 0, true}, {255, 1, true}, {255, 2, false},
+      {10, 10, true},    // 10 x 10 / 255 rounds to 0
+      {40, 10, false},   // 40 x 10 / 255 is 1.6: kept
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.alpha));
-    GfxTexture t = one_texel(255, 255, 255, c.alpha);
+    SCOPED_TRACE(testing::Message() << int(c.texel_alpha) << " x " << int(c.vertex_alpha));
+    GfxTexture t = one_texel(255, 255, 255, c.texel_alpha);
     plain_view();
     gfx_set_texture(t);
-    draw_square(-1, 1, -1, 1, 2, 0xffffffffu);  // near, drawn first
+    draw_square(-1, 1, -1, 1, 2, static_cast<uint32_t>(c.vertex_alpha) << 24 | 0xffffffu);
     gfx_set_texture(0);
-    draw_square(-5, 5, -5, 5, 4, 0xffff0000u);  // far, red
+    draw_square(-5, 5, -5, 5, 4, 0xffff0000u);  // far, red, drawn second
     int rgb[3];
     pixel(320, 240, rgb);
     EXPECT_EQ(rgb[0] > 200 && rgb[1] < 30, c.red_shows) << rgb[0] << "," << rgb[1];
-    gfx_set_texture(0);
     gfx_release_texture(t);
   }
 }
