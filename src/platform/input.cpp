@@ -13,6 +13,13 @@ uint8_t vk_of_scancode[SDL_NUM_SCANCODES];
 bool scancodes_mapped = false;
 
 bool cursor_shown = true;
+// While the game recentres the hidden pointer every frame (mouse look), the mouse is held in
+// relative mode, so the motion keeps coming however far it goes. Anywhere else (the menus) the
+// pointer is the desktop's own, hidden, and free to leave the window.
+bool relative = false;
+int snapshots = 0;          // key snapshots taken
+int last_recentre = -100;   // the snapshot count when the game last put the pointer somewhere
+constexpr int RECENTRE_GRACE = 2;  // snapshots without recentring before the mouse is let go
 float pointer_x = PICTURE_W / 2, pointer_y = PICTURE_H / 2;
 
 bool scripted = false;
@@ -100,12 +107,35 @@ void keep_pointer_on_picture() {
 
 }  // namespace
 
+static void point_at_window_position(int wx, int wy) {
+  int rx, ry, rw, rh;
+  input_picture_rect(&rx, &ry, &rw, &rh);
+  if (rw <= 0 || rh <= 0) return;
+  pointer_x = (float)(wx - rx) * PICTURE_W / rw;
+  pointer_y = (float)(wy - ry) * PICTURE_H / rh;
+  keep_pointer_on_picture();
+}
+
+static void set_relative(bool on) {
+  if (relative == on) return;
+  relative = on;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || !sdl_game_window()) return;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  if (!on) {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    point_at_window_position(wx, wy);
+  }
+}
+
 void input_read_keys(uint8_t out[256]) {
   std::memset(out, 0, 256);
   if (scripted) {
     std::memcpy(out, script_keys, 256);
   } else {
     read_real_keys(out);
+    ++snapshots;
+    if (relative && snapshots - last_recentre > RECENTRE_GRACE) set_relative(false);
   }
   add_either_side(out);
 }
@@ -118,7 +148,12 @@ void input_get_cursor(int* x, int* y) {
 void input_set_cursor(int x, int y) {
   pointer_x = (float)x;
   pointer_y = (float)y;
-  if (scripted || !cursor_shown) return;
+  if (scripted) return;
+  last_recentre = snapshots;
+  if (!cursor_shown) {
+    set_relative(true);
+    return;
+  }
   // With the system cursor on show, it has to be where the game says the pointer is.
   SDL_Window* window = sdl_game_window();
   if (!window) return;
@@ -131,9 +166,7 @@ void input_show_cursor(bool show) {
   cursor_shown = show;
   if (!SDL_WasInit(SDL_INIT_VIDEO) || scripted) return;
   SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-  // Relative mode keeps the motion coming however far the mouse goes, and gives the pointer
-  // back to the desktop whenever the window loses focus.
-  if (sdl_game_window()) SDL_SetRelativeMouseMode(show ? SDL_FALSE : SDL_TRUE);
+  if (show) set_relative(false);
 }
 
 bool input_cursor_shown() { return cursor_shown; }
@@ -151,16 +184,15 @@ void input_handle_event(const SDL_Event& event) {
     return;
   }
   if (event.type != SDL_MOUSEMOTION) return;
+  if (!relative) {
+    point_at_window_position(event.motion.x, event.motion.y);
+    return;
+  }
   int rx, ry, rw, rh;
   input_picture_rect(&rx, &ry, &rw, &rh);
   if (rw <= 0 || rh <= 0) return;
-  if (cursor_shown) {
-    pointer_x = (float)(event.motion.x - rx) * PICTURE_W / rw;
-    pointer_y = (float)(event.motion.y - ry) * PICTURE_H / rh;
-  } else {
-    pointer_x += (float)event.motion.xrel * PICTURE_W / rw;
-    pointer_y += (float)event.motion.yrel * PICTURE_H / rh;
-  }
+  pointer_x += (float)event.motion.xrel * PICTURE_W / rw;
+  pointer_y += (float)event.motion.yrel * PICTURE_H / rh;
   keep_pointer_on_picture();
 }
 

@@ -6,9 +6,11 @@
 // right codes. Keys are taken by their position on the keyboard, so WASD stays under the left
 // hand on every layout.
 //
-// The pointer is given in pixels of the 640 x 480 picture. While the system cursor is hidden the
-// pointer is ours: it moves with the mouse's motion, stays on the picture and can be put anywhere
-// (recentring needs no warp of the system pointer, which also works where warping does not).
+// The pointer is given in pixels of the 640 x 480 picture, and stays on it. While the system
+// cursor is hidden and the game keeps putting the pointer back (mouse look), the mouse is held and
+// the pointer moves by its motion alone, so recentring needs no warp of the system pointer (which
+// also works where warping does not). When the game stops doing that for a couple of frames (the
+// menus) the pointer is the desktop's own again.
 //
 // A runner can replace the whole device with scripted input.
 #pragma once

@@ -121,8 +121,8 @@ TEST_F(WindowInput, PointerFollowsTheMouse) {
   input_get_cursor(&x, &y);
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
-  // With the cursor hidden the pointer moves by the motion, from wherever the game put it, and
-  // stays on the picture.
+  // With the cursor hidden and the game recentring it, the pointer moves by the motion, from
+  // wherever the game put it, and stays on the picture.
   input_show_cursor(false);
   input_set_cursor(320, 240);
   push_motion(0, 0, 15, -7);
@@ -135,6 +135,14 @@ TEST_F(WindowInput, PointerFollowsTheMouse) {
   input_get_cursor(&x, &y);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 479);
+  // Once the game stops recentring (a menu), the pointer is where the mouse is again.
+  uint8_t keys[256];
+  for (int frame = 0; frame < 3; ++frame) input_read_keys(keys);
+  push_motion(200, 100, 1, 1);
+  drain();
+  input_get_cursor(&x, &y);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 100);
   input_show_cursor(true);
 }
 
