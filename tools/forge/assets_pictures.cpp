@@ -361,9 +361,9 @@ struct SkyLook {
 const SkyLook SKIES[5] = {
     // zenith              horizon (fog)      clouds  cloud colour        stars moon
     {rgb(40, 80, 130),   rgb(60, 90, 80),   0.55f, rgb(200, 206, 200),  0,   false},  // overcast day
-    {rgb(6, 6, 14),      rgb(25, 25, 30),   0.25f, rgb(50, 50, 60),     260, true},   // night
-    {rgb(2, 6, 18),      rgb(10, 20, 30),   0.15f, rgb(30, 40, 60),     400, false},  // deep night
-    {rgb(24, 4, 6),      rgb(30, 10, 10),   0.6f,  rgb(90, 24, 18),     40,  false},  // burning
+    {rgb(6, 6, 14),      rgb(25, 25, 30),   0.25f, rgb(50, 50, 60),     520, true},   // night
+    {rgb(2, 6, 18),      rgb(10, 20, 30),   0.15f, rgb(30, 40, 60),     800, false},  // deep night
+    {rgb(24, 4, 6),      rgb(30, 10, 10),   0.6f,  rgb(90, 24, 18),     80,  false},  // burning
     {rgb(50, 60, 110),   rgb(90, 55, 40),   0.4f,  rgb(230, 140, 90),   0,   false},  // sunset
 };
 
@@ -374,7 +374,9 @@ float wrapped_noise(float u, float v, float period, uint32_t seed) {
 }
 
 Image paint_sky(const SkyLook& s, uint32_t seed) {
-  const int w = 512, h = 256;
+  // 1024 columns round the dome and 256 rows from the zenith to below the horizon make pixels
+  // about as tall as they are wide on the dome.
+  const int w = 1024, h = 256;
   Image img = make_image(w, h, 0, 0, 0);
   // v runs from the zenith (0) to the skirt below the horizon (1); the horizon is at 0.85.
   for (int y = 0; y < h; ++y)
@@ -394,14 +396,16 @@ Image paint_sky(const SkyLook& s, uint32_t seed) {
       p[2] = c.b;
     }
   Rng rng{seed * 31 + 7};
+  // Stars are single pixels (the dome spreads each pixel over most of a degree), kept off the
+  // top rows where the picture's columns crowd together.
   for (int i = 0; i < s.stars; ++i) {
-    float x = rng_range(rng, 0, w), y = rng_range(rng, 0, h * 0.7f);
-    float b = rng_range(rng, 0.3f, 1.0f);
-    disc(img, x, y, rng_range(rng, 0.4f, 1.0f), {1, 1, 0.95f}, b);
+    float x = rng_range(rng, 0, w), y = rng_range(rng, h * 0.12f, h * 0.75f);
+    float b = rng_range(rng, 0.25f, 0.8f);
+    disc(img, x, y, rng_range(rng, 0.3f, 0.55f), {1, 1, 0.95f}, b);
   }
   if (s.moon) {
-    disc(img, 380.0f, 70.0f, 10.0f, rgb(240, 236, 210));
-    disc(img, 384.0f, 67.0f, 9.0f, s.zenith, 0.8f);
+    disc(img, 760.0f, 70.0f, 10.0f, rgb(240, 236, 210));
+    disc(img, 766.0f, 67.0f, 9.0f, s.zenith, 0.8f);
   }
   return img;
 }
