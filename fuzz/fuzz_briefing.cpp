@@ -1,5 +1,6 @@
 // The built-in briefing text: any bytes as a mission's .txt, read for its two picture names, sky
-// digit and text, then the mission loaded with the sky number that gave.
+// digit and text, shown on the briefing screen, then the mission loaded with the sky number that
+// gave.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
+  fuzz_setup_font();
   static bool written = false;
   if (!written) {
     fuzz_write("data/map0/temp.bd1", floor_block_file());
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::memchr(briefing_text, 0, BRIEFING_TEXT_SIZE) == nullptr) std::abort();
   if (briefing_two_images != 0 && briefing_two_images != 1) std::abort();
   briefing_title();
+  fuzz_run_frames(2);  // the briefing screen draws the title, the pictures and the text
   load_mission(0);
   return 0;
 }

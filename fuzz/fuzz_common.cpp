@@ -11,6 +11,7 @@
 #include "flow/game_states.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/main_loop.h"
@@ -42,6 +43,12 @@ void fuzz_setup() {
   default_settings(config);
   config.sound_on = 0;
   config.frame_skip = 0;
+}
+
+void fuzz_setup_font() {
+  static bool created = false;
+  if (!created) create_font(0, 18);
+  created = true;
 }
 
 void fuzz_write(const char* path, const uint8_t* data, size_t size) {

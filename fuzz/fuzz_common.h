@@ -11,6 +11,9 @@
 // Once per process: makes and enters the scratch folder (removed again at exit).
 void fuzz_setup();
 
+// Once per process, for targets whose texts reach the screen: creates font 0 as start-up does.
+void fuzz_setup_font();
+
 // Writes `size` bytes to `path` under the scratch folder, making its folders; removes a file.
 void fuzz_write(const char* path, const uint8_t* data, size_t size);
 void fuzz_write(const char* path, const std::string& bytes);

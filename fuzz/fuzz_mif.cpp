@@ -28,6 +28,7 @@ static bool terminated(const char* s, size_t n) { return std::memchr(s, 0, n) !=
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
+  fuzz_setup_font();
   write_fixed_files();
   fuzz_write("addon/fuzz.mif", data, size);
   running = 1;
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       !terminated(addon_point_path, ADDON_FIELD_SIZE) ||
       !terminated(briefing_text, BRIEFING_TEXT_SIZE))
     std::abort();
-  if (load_mission(0)) fuzz_run_frames(3);
+  fuzz_run_frames(2);  // the briefing screen draws the title, the pictures and the text
+  if (game_state == GAME_BRIEFING && load_mission(0)) fuzz_run_frames(3);
   return 0;
 }

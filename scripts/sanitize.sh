@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the game, its tools and the unit tests a second time into build-asan with the address and
+# undefined-behaviour checks (every report fatal) and leak checks on, writes the content pack with
+# that build, and runs every test through ctest. Any sanitizer report fails the test it occurs in.
+#
+#   scripts/sanitize.sh [--jobs N] [ctest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-asan
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "${1:-}" = "--jobs" ]; then jobs=$2; shift 2; fi
+[ "$jobs" -lt 2 ] && jobs=2
+
+start=$(date +%s)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+cmake --build "$build" --target content | tail -n 1
+built=$(date +%s)
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=report_objects=1
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
+echo "sanitize.sh: built in $((built - start)) s, tests in $(($(date +%s) - built)) s"
