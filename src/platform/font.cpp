@@ -3,40 +3,58 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/gfx.h"
 #include "platform/text.h"
 
 namespace {
 
-// Every character lives in a square cell of the glyph texture, a pixel apart so the filtering of
-// one never reaches its neighbour.
+// Every character gets a square cell of the glyph texture the first time it is drawn (a pixel
+// apart, so the filtering of one never reaches its neighbour); cells are never reused, and there
+// is room for every character of the code page, so a cell once made stays valid.
 constexpr int ATLAS_WIDTH = 2048;
 constexpr int CELL_GAP = 1;
-constexpr uint16_t NO_CELL = 0xffff;
+constexpr int ROW_STEP = 64;  // the texture grows in bands of this many pixel rows
+// Every double-byte code (60 lead bytes x 188 trail bytes), every single byte, the mark.
+constexpr int MAX_CELLS = 60 * 188 + 256 + 1;
+
+// cell_of_code values besides a cell number.
+constexpr uint16_t CODE_UNSEEN = 0xffff;   // not looked at yet
+constexpr uint16_t CODE_MISSING = 0xfffe;  // no character of the code page, or none in the face
 
 struct Font {
   bool ready;
   int height;      // cell height; full-width characters are this wide, half-width ones half
   int cell_pitch;  // height + gap
   int columns;     // cells per texture row
-  int atlas_height;
+  int baseline;    // pixels from the cell top
+  int cells;       // cells made so far
+  int texture_rows;      // pixel rows of the texture now
+  bool texture_stale;    // cells were made since the texture was last built
   GfxTexture texture;
   uint16_t replacement;  // cell of the mark shown for a byte sequence that is no character
+  uint8_t* coverage;     // ATLAS_WIDTH x the rows MAX_CELLS need, one byte a pixel
+  uint8_t* upload;       // the same as BGRA, for building the texture
   // Cell of each code: a single byte at its own value, a double-byte character at lead << 8 |
-  // trail. NO_CELL when the code page has no character there.
+  // trail.
   uint16_t cell_of_code[65536];
 };
 
 Font fonts[FONT_SLOTS];
+FT_Library library;
+FT_Face face;  // shared by every slot; sized for the slot being filled
 
 bool valid_slot(int slot) { return slot >= 0 && slot < FONT_SLOTS; }
 
 bool is_lead_byte(unsigned c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
 bool is_trail_byte(unsigned c) { return c >= 0x40 && c <= 0xfc && c != 0x7f; }
-bool is_half_width_single(unsigned c) { return c < 0x80 || (c >= 0xa1 && c <= 0xdf); }
+bool is_single_character(unsigned c) { return (c >= 0x20 && c < 0x7f) || (c >= 0xa1 && c <= 0xdf); }
+
+int atlas_rows_for(const Font& f, int cells) {
+  return (cells + f.columns - 1) / f.columns * f.cell_pitch;
+}
 
 // The first character of a UTF-8 text; 0 for an empty or broken one.
 uint32_t first_code_point(const unsigned char* s) {
@@ -59,107 +77,90 @@ uint32_t unicode_of(const char* code) {
   return first_code_point(reinterpret_cast<const unsigned char*>(utf8));
 }
 
-// Everything the rasteriser needs while the glyph texture is built.
-struct Builder {
-  FT_Face face;
-  Font* font;
-  std::vector<uint8_t>* alpha;  // ATLAS_WIDTH x atlas rows of coverage
-  int baseline;                 // pixels from the cell top
-  int cells;
-};
-
-// Rasterises character `ch` into the next free cell; NO_CELL when the face lacks it.
-uint16_t add_cell(Builder& b, uint32_t ch) {
-  FT_UInt index = FT_Get_Char_Index(b.face, ch);
-  if (index == 0 || FT_Load_Glyph(b.face, index, FT_LOAD_RENDER) != 0) return NO_CELL;
-  Font& f = *b.font;
-  int cell = b.cells;
+// Rasterises character `ch` into the next free cell; CODE_MISSING when the face lacks it.
+uint16_t make_cell(Font& f, uint32_t ch) {
+  if (f.cells >= MAX_CELLS) return CODE_MISSING;
+  if (FT_Set_Pixel_Sizes(face, 0, f.height) != 0) return CODE_MISSING;
+  FT_UInt index = FT_Get_Char_Index(face, ch);
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return CODE_MISSING;
+  int cell = f.cells++;
   int cell_x = (cell % f.columns) * f.cell_pitch;
   int cell_y = (cell / f.columns) * f.cell_pitch;
-  if (cell_y + f.cell_pitch > static_cast<int>(b.alpha->size() / ATLAS_WIDTH)) return NO_CELL;
-  ++b.cells;
-  const FT_Bitmap& bm = b.face->glyph->bitmap;
-  int ox = b.face->glyph->bitmap_left;
-  int oy = b.baseline - b.face->glyph->bitmap_top;
+  const FT_Bitmap& bm = face->glyph->bitmap;
+  int ox = face->glyph->bitmap_left;
+  int oy = f.baseline - face->glyph->bitmap_top;
   for (int row = 0; row < static_cast<int>(bm.rows); ++row) {
     int y = oy + row;
     if (y < 0 || y >= f.height) continue;
     for (int col = 0; col < static_cast<int>(bm.width); ++col) {
       int x = ox + col;
       if (x < 0 || x >= f.height) continue;
-      (*b.alpha)[(cell_y + y) * ATLAS_WIDTH + cell_x + x] = bm.buffer[row * bm.pitch + col];
+      f.coverage[(cell_y + y) * ATLAS_WIDTH + cell_x + x] = bm.buffer[row * bm.pitch + col];
     }
   }
+  f.texture_stale = true;
   return static_cast<uint16_t>(cell);
 }
 
-void add_code(Builder& b, int code, const char* bytes) {
+// The cell of a code, made on its first use.
+uint16_t cell_of(Font& f, int code) {
+  uint16_t& entry = f.cell_of_code[code];
+  if (entry != CODE_UNSEEN) return entry;
+  char bytes[3] = {0, 0, 0};
+  if (code > 0xff) {
+    bytes[0] = static_cast<char>(code >> 8);
+    bytes[1] = static_cast<char>(code & 0xff);
+  } else {
+    bytes[0] = static_cast<char>(code);
+  }
   uint32_t ch = unicode_of(bytes);
-  if (ch != 0) b.font->cell_of_code[code] = add_cell(b, ch);
+  entry = ch ? make_cell(f, ch) : CODE_MISSING;
+  return entry;
 }
 
-void fill_cells(Builder& b) {
-  Font& f = *b.font;
-  for (int i = 0; i < 65536; ++i) f.cell_of_code[i] = NO_CELL;
-  // The replacement mark first, so it exists whatever else is missing.
-  f.replacement = add_cell(b, 0xfffd);
-  if (f.replacement == NO_CELL) f.replacement = add_cell(b, 0x25a1);  // white square
-  if (f.replacement == NO_CELL) f.replacement = add_cell(b, '?');
-  for (int c = 0x20; c < 0x100; ++c) {
-    if (c == 0x7f || !is_half_width_single(c)) continue;
-    char bytes[2] = {static_cast<char>(c), 0};
-    add_code(b, c, bytes);
+// Builds the texture again from the coverage when cells were added: white, with the coverage as
+// alpha, so the vertex colour tints it. The texture holds only the bands in use. Drawing queued
+// with the old texture is finished before it is released.
+void refresh_texture(Font& f) {
+  if (!f.texture_stale && f.texture) return;
+  int rows = (atlas_rows_for(f, f.cells) + ROW_STEP - 1) / ROW_STEP * ROW_STEP;
+  size_t pixels = static_cast<size_t>(ATLAS_WIDTH) * rows;
+  for (size_t i = 0; i < pixels; ++i) {
+    f.upload[i * 4 + 0] = 255;
+    f.upload[i * 4 + 1] = 255;
+    f.upload[i * 4 + 2] = 255;
+    f.upload[i * 4 + 3] = f.coverage[i];
   }
-  for (int lead = 0x81; lead <= 0xfc; ++lead) {
-    if (!is_lead_byte(lead)) continue;
-    for (int trail = 0x40; trail <= 0xfc; ++trail) {
-      if (!is_trail_byte(trail)) continue;
-      char bytes[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
-      add_code(b, lead << 8 | trail, bytes);
-    }
-  }
-}
-
-// Glyph texture: white, with the coverage as alpha, so the vertex colour tints it.
-GfxTexture make_texture(const std::vector<uint8_t>& alpha, int rows) {
-  std::vector<uint8_t> bgra(static_cast<size_t>(ATLAS_WIDTH) * rows * 4);
-  for (size_t i = 0; i < alpha.size() && i < static_cast<size_t>(ATLAS_WIDTH) * rows; ++i) {
-    bgra[i * 4 + 0] = 255;
-    bgra[i * 4 + 1] = 255;
-    bgra[i * 4 + 2] = 255;
-    bgra[i * 4 + 3] = alpha[i];
-  }
-  const uint8_t* level0 = bgra.data();
-  return gfx_create_texture(ATLAS_WIDTH, rows, 1, &level0);
+  const uint8_t* level0 = f.upload;
+  GfxTexture fresh = gfx_create_texture(ATLAS_WIDTH, rows, 1, &level0);
+  if (!fresh) return;  // keep drawing with the old one
+  if (f.texture) gfx_release_texture(f.texture);
+  f.texture = fresh;
+  f.texture_rows = rows;
+  f.texture_stale = false;
 }
 
 // One character of a text: its cell and width, and the bytes it took.
 struct Step {
-  uint16_t cell;  // NO_CELL for a character drawn as nothing (a carriage return)
+  uint16_t cell;  // CODE_MISSING for a character drawn as nothing (a carriage return)
   int width;
   int bytes;
-  bool line_feed;
 };
 
-Step next_character(const Font& f, const unsigned char* s) {
+Step next_character(Font& f, const unsigned char* s) {
   unsigned c = s[0];
-  int half = f.height / 2;
-  if (c == '\n') return {NO_CELL, 0, 1, true};
-  if (c == '\r') return {NO_CELL, 0, 1, false};
+  if (c < 0x20) return {CODE_MISSING, 0, 1};  // control codes take no room
   if (is_lead_byte(c)) {
-    if (is_trail_byte(s[1])) {
-      uint16_t cell = f.cell_of_code[c << 8 | s[1]];
-      return {cell == NO_CELL ? f.replacement : cell, f.height, 2, false};
-    }
-    return {f.replacement, f.height, 1, false};  // a lead byte with no second half
+    if (!is_trail_byte(s[1])) return {f.replacement, f.height, 1};  // a lead byte alone
+    uint16_t cell = cell_of(f, static_cast<int>(c << 8 | s[1]));
+    return {cell == CODE_MISSING ? f.replacement : cell, f.height, 2};
   }
-  if (c < 0x20) return {NO_CELL, 0, 1, false};  // other control codes take no room
-  uint16_t cell = f.cell_of_code[c];
-  if (cell == NO_CELL) return {f.replacement, f.height, 1, false};
-  return {cell, half, 1, false};
+  uint16_t cell = is_single_character(c) ? cell_of(f, static_cast<int>(c)) : CODE_MISSING;
+  if (cell == CODE_MISSING) return {f.replacement, f.height, 1};
+  return {cell, f.height / 2, 1};
 }
 
-int line_width(const Font& f, const unsigned char* s) {
+int line_width(Font& f, const unsigned char* s) {
   int width = 0;
   while (*s && *s != '\n') {
     Step st = next_character(f, s);
@@ -167,6 +168,18 @@ int line_width(const Font& f, const unsigned char* s) {
     s += st.bytes;
   }
   return width;
+}
+
+// Makes the cells of every character of `text`, then the texture once.
+void prepare_text(Font& f, const unsigned char* s) {
+  while (*s) {
+    if (*s == '\n') {
+      ++s;
+      continue;
+    }
+    s += next_character(f, s).bytes;
+  }
+  refresh_texture(f);
 }
 
 // One glyph quad, cut to the clip rectangle (texture coordinates cut with it). Positions are
@@ -185,7 +198,7 @@ void draw_cell(const Font& f, uint16_t cell, int x, int y, int w, uint32_t colou
   if (y0 < 0) { v0 -= y0; y0 = 0; }
   if (y1 > PICTURE_HEIGHT) { v1 -= y1 - PICTURE_HEIGHT; y1 = PICTURE_HEIGHT; }
   if (x1 <= x0 || y1 <= y0) return;
-  float su = 1.0f / ATLAS_WIDTH, sv = 1.0f / f.atlas_height;
+  float su = 1.0f / ATLAS_WIDTH, sv = 1.0f / f.texture_rows;
   const float h = 0.5f;
   ScreenVertex v[4] = {
       {x0 - h, y0 - h, 0, 1, colour, u0 * su, v0 * sv},
@@ -196,42 +209,56 @@ void draw_cell(const Font& f, uint16_t cell, int x, int y, int w, uint32_t colou
   gfx_draw_user(FVF_SCREEN, GFX_TRIANGLE_FAN, 2, v);
 }
 
+bool open_face() {
+  if (face) return true;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  if (FT_New_Face(library, FONT_FACE_PATH, 0, &face) == 0) return true;
+  FT_Done_FreeType(library);
+  face = nullptr;
+  return false;
+}
+
+void close_face_if_unused() {
+  for (const Font& f : fonts)
+    if (f.ready) return;
+  if (!face) return;
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  face = nullptr;
+}
+
 }  // namespace
 
 bool create_font(int slot, int height) {
   if (!valid_slot(slot) || height < 2 || height > 128) return false;
   release_font(slot);
-  FT_Library library;
-  if (FT_Init_FreeType(&library) != 0) return false;
-  FT_Face face;
-  if (FT_New_Face(library, FONT_FACE_PATH, 0, &face) != 0) {
-    FT_Done_FreeType(library);
-    return false;
-  }
+  if (!open_face()) return false;
   Font& f = fonts[slot];
   f.height = height;
   f.cell_pitch = height + CELL_GAP;
   f.columns = ATLAS_WIDTH / f.cell_pitch;
-  FT_Set_Pixel_Sizes(face, 0, height);
   // The face's ascent and descent share the cell as they share the em.
-  int ascent = face->ascender;
-  int descent = -face->descender;
-  int baseline = ascent + descent > 0 ? (height * ascent + (ascent + descent) / 2) / (ascent + descent)
-                                      : height * 7 / 8;
-  // Room for every double-byte code and every single byte, whatever the face holds.
-  int max_cells = 60 * 189 + 256 + 3;
-  int rows = (max_cells + f.columns - 1) / f.columns * f.cell_pitch;
-  std::vector<uint8_t> alpha(static_cast<size_t>(ATLAS_WIDTH) * rows, 0);
-  Builder b = {face, &f, &alpha, baseline, 0};
-  fill_cells(b);
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  if (f.replacement == NO_CELL) return false;
-  // Only the rows that hold cells go into the texture.
-  int used_rows = ((b.cells + f.columns - 1) / f.columns) * f.cell_pitch;
-  f.atlas_height = used_rows;
-  f.texture = make_texture(alpha, used_rows);
+  int ascent = face->ascender, descent = -face->descender;
+  f.baseline = ascent + descent > 0 ? (height * ascent + (ascent + descent) / 2) / (ascent + descent)
+                                    : height * 7 / 8;
+  size_t pixels = static_cast<size_t>(ATLAS_WIDTH) * atlas_rows_for(f, MAX_CELLS) + ROW_STEP * ATLAS_WIDTH;
+  f.coverage = static_cast<uint8_t*>(calloc(pixels, 1));
+  f.upload = static_cast<uint8_t*>(malloc(pixels * 4));
+  for (uint16_t& c : f.cell_of_code) c = CODE_UNSEEN;
+  f.cells = 0;
+  f.texture = 0;
+  if (f.coverage && f.upload) {
+    // The mark first, so it exists whatever else is missing: the replacement character, else a
+    // white square, else a question mark.
+    f.replacement = make_cell(f, 0xfffd);
+    if (f.replacement == CODE_MISSING) f.replacement = make_cell(f, 0x25a1);
+    if (f.replacement == CODE_MISSING) f.replacement = make_cell(f, '?');
+    // The letters and digits most texts use are made at once.
+    for (int c = 0x20; c < 0x7f; ++c) cell_of(f, c);
+    if (f.replacement != CODE_MISSING) refresh_texture(f);
+  }
   f.ready = f.texture != 0;
+  if (!f.ready) release_font(slot);
   return f.ready;
 }
 
@@ -240,7 +267,11 @@ void release_font(int slot) {
   Font& f = fonts[slot];
   if (f.texture) gfx_release_texture(f.texture);
   f.texture = 0;
+  free(f.coverage);
+  free(f.upload);
+  f.coverage = f.upload = nullptr;
   f.ready = false;
+  close_face_if_unused();
 }
 
 bool font_ready(int slot) { return valid_slot(slot) && fonts[slot].ready; }
@@ -249,7 +280,7 @@ int font_height(int slot) { return font_ready(slot) ? fonts[slot].height : 0; }
 
 int font_text_width(int slot, const char* text) {
   if (!font_ready(slot) || !text) return 0;
-  const Font& f = fonts[slot];
+  Font& f = fonts[slot];
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   int widest = 0;
   for (;;) {
@@ -265,16 +296,17 @@ int font_text_width(int slot, const char* text) {
 void font_draw_text(int slot, const char* text, float left, float right, float top,
                     uint32_t colour, int centered) {
   if (!font_ready(slot) || !text) return;
-  const Font& f = fonts[slot];
+  Font& f = fonts[slot];
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  prepare_text(f, s);
   // The text rectangle is in whole pixels.
   int l = static_cast<int>(left), r = static_cast<int>(right), y = static_cast<int>(top);
   gfx_set_texture(f.texture);
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
   while (*s && y < PICTURE_HEIGHT) {
     int x = centered ? l + (r - l - line_width(f, s)) / 2 : l;
     while (*s && *s != '\n') {
       Step st = next_character(f, s);
-      if (st.cell != NO_CELL) draw_cell(f, st.cell, x, y, st.width, colour, l, r);
+      if (st.cell != CODE_MISSING) draw_cell(f, st.cell, x, y, st.width, colour, l, r);
       x += st.width;
       s += st.bytes;
     }

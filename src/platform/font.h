@@ -1,6 +1,7 @@
 // Text in a fixed-pitch Japanese face (IPA Gothic), for the briefing and the mission captions.
-// Texts are code page 932 bytes. Every character the code page can encode is rasterised into one
-// glyph texture when the font is created, so drawing needs no conversion and no allocation.
+// Texts are code page 932 bytes, drawn as they are. A character is rasterised into the font's
+// glyph texture the first time a text holding it is drawn (the letters and digits at creation);
+// after that, drawing it needs no conversion and no allocation.
 #pragma once
 #include <cstdint>
 
