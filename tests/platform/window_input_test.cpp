@@ -147,3 +147,58 @@ TEST_F(WindowInput, PointerFollowsTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+int pointer_after_motion_to(int wx, int wy, int* py) {
+  SDL_Event e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = wx, e.motion.y = wy;
+  SDL_PushEvent(&e);
+  while (window_poll_event() != WINDOW_NO_EVENT) {
+  }
+  int x;
+  input_get_cursor(&x, py);
+  return x;
+}
+
+// Full screen fills the desktop, and the picture is scaled up to it.
+TEST(FullScreenWindow, FillsTheDesktop) {
+  ASSERT_TRUE(window_create(true)) << SDL_GetError();
+  EXPECT_NE(SDL_GetWindowFlags((SDL_Window*)window_handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  int w = 0, h = 0, y = 0;
+  window_client_size(&w, &h);
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  EXPECT_EQ(w, desktop.w);
+  EXPECT_EQ(h, desktop.h);
+  input_show_cursor(true);
+  EXPECT_EQ(pointer_after_motion_to(w / 2, h / 2, &y), 320);
+  EXPECT_EQ(y, 240);
+  window_destroy();
+}
+
+// A window of another shape shows the picture between bars; the pointer maps back onto it.
+TEST(FullScreenWindow, PointerMapsThroughTheLetterbox) {
+  ASSERT_TRUE(window_create(false)) << SDL_GetError();
+  SDL_SetWindowSize((SDL_Window*)window_handle(), 800, 480);  // bars of 80 left and right
+  int w = 0, h = 0;
+  window_client_size(&w, &h);
+  ASSERT_EQ(w, 800);
+  input_show_cursor(true);
+  const struct {
+    int wx, wy, px, py;
+  } cases[] = {
+      {400, 240, 320, 240}, {80, 0, 0, 0}, {719, 479, 639, 479},
+      {10, 10, 0, 10},  // on a bar: the nearest picture edge
+      {790, 300, 639, 300},
+  };
+  for (const auto& c : cases) {
+    int y = 0;
+    EXPECT_EQ(pointer_after_motion_to(c.wx, c.wy, &y), c.px) << c.wx << "," << c.wy;
+    EXPECT_EQ(y, c.py) << c.wx << "," << c.wy;
+  }
+  window_destroy();
+}
+
+}  // namespace
