@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -33,19 +36,50 @@ int take_channel() {
   return channel;
 }
 
-// Loads a RIFF WAVE file and nothing else: add-on sounds come from outside, and this keeps every
-// other decoder of the mixer away from them (and a too-short file away from the mixer entirely).
-Mix_Chunk* load_wav(const char* path) {
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-  if (!rw) return nullptr;
-  char head[12];
-  bool riff_wave = SDL_RWread(rw, head, 1, sizeof head) == sizeof head &&
-                   std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-  if (!riff_wave || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
-    SDL_RWclose(rw);
-    return nullptr;
+constexpr long MAX_WAV_BYTES = 16 * 1024 * 1024;
+
+uint32_t read_u32(const uint8_t* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// Whether the bytes are a RIFF WAVE file whose chunks, up to and including the sample data, all
+// lie inside the file, with the format before the data. The mixer trusts the sizes it reads, so
+// a file that claims more than it holds is refused here.
+bool well_formed_wav(const uint8_t* bytes, size_t size) {
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    return false;
+  bool format_seen = false;
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    uint32_t length = read_u32(bytes + pos + 4);
+    if (length > size - pos - 8) return false;
+    if (std::memcmp(bytes + pos, "fmt ", 4) == 0) format_seen = true;
+    if (std::memcmp(bytes + pos, "data", 4) == 0) return format_seen;
+    pos += 8 + (size_t)length + (length & 1);
   }
-  return Mix_LoadWAV_RW(rw, 1);  // closes rw whatever happens
+  return false;
+}
+
+// Loads a sound from a WAV file and nothing else: add-on sounds come from outside, so the whole
+// file is read (up to 16 MB) and checked before the mixer sees it, and no other decoder of the
+// mixer is ever reached.
+Mix_Chunk* load_wav(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return nullptr;
+  std::vector<uint8_t> bytes;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  if (size > 0 && size <= MAX_WAV_BYTES && std::fseek(f, 0, SEEK_SET) == 0) {
+    bytes.resize((size_t)size);
+    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  } else {
+    ok = false;
+  }
+  std::fclose(f);
+  if (!ok || !well_formed_wav(bytes.data(), bytes.size())) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+  if (!rw) return nullptr;
+  return Mix_LoadWAV_RW(rw, 1);  // the chunk keeps its own copy of the samples
 }
 
 }  // namespace

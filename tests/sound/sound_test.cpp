@@ -72,6 +72,16 @@ TEST(SoundBinding, ResolvesEveryCallOrNone) {
   EXPECT_EQ(audio_open_library("ezsound"), nullptr);
 }
 
+std::string read_file(const std::string& path) {
+  std::string s;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return s;
+  int c;
+  while ((c = std::fgetc(f)) != EOF) s.push_back((char)c);
+  std::fclose(f);
+  return s;
+}
+
 // A sine wave as a 16-bit mono WAV file.
 std::string write_tone(const char* name) {
   std::string path = testing::TempDir() + std::to_string(getpid()) + name;
@@ -158,16 +168,30 @@ TEST(SoundBackend, BadSlotsAndFilesAreHarmless) {
   }
   load_sound("no/such/file.wav", 2);
   EXPECT_FALSE(audio_slot_loaded(2));
-  // Only RIFF WAVE files are taken: a short file, or a file of another kind, leaves the slot empty.
-  const char* not_wav[] = {"RIFF", "RIFF\x10\0\0\0WAVX....", "OggS\0\x02\0\0\0\0\0\0\0\0"};
-  for (const char* bytes : not_wav) {
+  // Only well-formed WAV files are taken: a short file, a file of another kind, or chunks that
+  // claim more bytes than the file holds leave the slot empty.
+  std::string good = read_file(write_tone("tone.wav"));
+  std::string claims_too_much = good;
+  claims_too_much[40] = '\x82', claims_too_much[41] = '\x82', claims_too_much[42] = '\x82',
+  claims_too_much[43] = '\x82';  // the data chunk's length
+  std::string no_format = good.substr(0, 12) + good.substr(36);
+  const std::string not_wav[] = {
+      std::string("\x52\xbd\xda\xf7\x14\xf7", 6), "RIFF", "RIFF\x10\0\0\0WAVX....",
+      std::string("OggS\0\x02\0\0\0\0\0\0\0\0", 14), claims_too_much, no_format,
+      good.substr(0, 60),  // cut inside the samples
+  };
+  for (const std::string& bytes : not_wav) {
     std::string path = testing::TempDir() + std::to_string(getpid()) + "bad.wav";
     FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes, 1, std::strlen(bytes) + 1, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     load_sound(path.c_str(), 2);
-    EXPECT_FALSE(audio_slot_loaded(2)) << bytes;
+    EXPECT_FALSE(audio_slot_loaded(2)) << bytes.size();
   }
+  load_sound(write_tone("tone.wav").c_str(), 2);
+  EXPECT_TRUE(audio_slot_loaded(2));
+  release_sound(2);
+  EXPECT_FALSE(audio_slot_loaded(2));
   sound_library.play(2, 100, 0);
   release_sound(2);  // empty slot
   EXPECT_EQ(audio_sounds_started(), 0);
