@@ -80,6 +80,7 @@ bool bmp_header_fits(const uint8_t* data, size_t size) {
 
 constexpr uint32_t DDPF_ALPHAPIXELS = 0x1, DDPF_FOURCC = 0x4, DDPF_RGB = 0x40;
 constexpr uint32_t DDPF_LUMINANCE = 0x20000, DDPF_ALPHA = 0x2;
+constexpr uint32_t DDSD_PITCH = 0x8;
 
 uint32_t fourcc(const char* s) {
   return static_cast<uint32_t>(s[0]) | static_cast<uint32_t>(s[1]) << 8 |
@@ -97,7 +98,7 @@ uint8_t channel(uint32_t pixel, uint32_t mask) {
 }
 
 bool decode_dds_uncompressed(const uint8_t* pf, const uint8_t* pixels, size_t available, int w,
-                             int h, DecodedImage* out) {
+                             int h, size_t pitch, DecodedImage* out) {
   uint32_t flags = read_u32(pf + 4);
   uint32_t bits = read_u32(pf + 12);
   uint32_t rmask = read_u32(pf + 16), gmask = read_u32(pf + 20), bmask = read_u32(pf + 24);
@@ -105,13 +106,16 @@ bool decode_dds_uncompressed(const uint8_t* pf, const uint8_t* pixels, size_t av
   if (!(flags & (DDPF_RGB | DDPF_LUMINANCE | DDPF_ALPHA))) return false;
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   size_t bytes = bits / 8;
-  if (static_cast<size_t>(w) * h * bytes > available) return false;
+  // Rows may be padded (the header's pitch says so); a pitch shorter than a row is ignored.
+  size_t row = static_cast<size_t>(w) * bytes;
+  if (pitch < row) pitch = row;
+  if (pitch * (h - 1) + row > available) return false;
   std::vector<uint8_t>& dst = out->level_pixels[0];
   dst.resize(static_cast<size_t>(w) * h * 4);
   bool luminance = (flags & DDPF_LUMINANCE) != 0;
   bool alpha_only = (flags & DDPF_ALPHA) && !(flags & DDPF_RGB) && !luminance;
   for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
-    const uint8_t* s = pixels + i * bytes;
+    const uint8_t* s = pixels + (i / w) * pitch + (i % w) * bytes;
     uint32_t p = 0;
     for (size_t k = 0; k < bytes; ++k) p |= static_cast<uint32_t>(s[k]) << (8 * k);
     uint8_t* d = &dst[i * 4];
@@ -183,7 +187,7 @@ bool decode_dds(const uint8_t* data, size_t size, DecodedImage* out) {
                                static_cast<int>(h), out);
   else
     ok = decode_dds_uncompressed(pf, pixels, available, static_cast<int>(w), static_cast<int>(h),
-                                 out);
+                                 (read_u32(data + 8) & DDSD_PITCH) ? read_u32(data + 20) : 0, out);
   if (!ok) {
     clear_image(out);
     return false;

@@ -173,6 +173,21 @@ std::vector<DdsCase> dds_cases() {
     }
     cases.push_back({"R8G8B8", f, 0xff102030, 0xff102030});
   }
+  {  // R8G8B8 with each 12-byte row padded to 16, as the header's pitch says
+    Bytes f = dds_header(4, 4, 0x40, nullptr, 24, 0xff0000, 0xff00, 0xff, 0);
+    f[8] |= 0x8;
+    f[20] = 16;
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        bool last = x == 3 && y == 3;
+        f.push_back(last ? 0x66 : 0x30);
+        f.push_back(last ? 0x55 : 0x20);
+        f.push_back(last ? 0x44 : 0x10);
+      }
+      if (y < 3) f.insert(f.end(), 4, 0xee);  // the last row needs no padding
+    }
+    cases.push_back({"R8G8B8, padded rows", f, 0xff102030, 0xff445566});
+  }
   return cases;
 }
 
