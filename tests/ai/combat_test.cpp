@@ -105,6 +105,12 @@ TEST_F(Combat, LostTargetEndsTheFight) {
       engage(d.fighter);
       EXPECT_EQ(ai_states[d.fighter].mode, AI_SEARCH);
     }
+    // A target index that names no character is dropped the same way.
+    SetUp();
+    Duel d = duel(10, 1, 3, mode);
+    ai_states[d.fighter].target = -3;
+    engage(d.fighter);
+    EXPECT_EQ(ai_states[d.fighter].mode, AI_SEARCH);
   }
 }
 

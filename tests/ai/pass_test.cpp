@@ -142,20 +142,26 @@ TEST_F(Pass, ProbesPerFrameFollowVigilance) {
 
 struct SightCase {
   const char* name;
+  ProbeVariant variant;
   float distance;
   int weapon;
   bool far_possible;
 };
 
 // 95 enemies stand together in front of a skill-2 prober. The near test never passes beyond 20;
-// the far test needs the range (36.2 unscoped, 41.2 with the sniper scope) and an odd draw.
+// the far test needs the range (patrol 36.2 unscoped, 41.2 with the sniper scope; search 43.5)
+// and an odd draw.
 TEST_F(Pass, FarSightNeedsRangeAndAnOddDraw) {
   const SightCase cases[] = {
-      {"25 unscoped", 25, 1, true},
-      {"37 unscoped", 37, 1, false},
-      {"37 with the sniper scope", 37, 2, true},
-      {"42 with the sniper scope", 42, 2, false},
+      {"patrol, 25 unscoped", PROBE_PATROL, 25, 1, true},
+      {"patrol, 37 unscoped", PROBE_PATROL, 37, 1, false},
+      {"patrol, 37 with the sniper scope", PROBE_PATROL, 37, 2, true},
+      {"patrol, 42 with the sniper scope", PROBE_PATROL, 42, 2, false},
+      {"search, 43 unscoped", PROBE_SEARCH, 43, 1, true},
+      {"search, 44 unscoped", PROBE_SEARCH, 44, 1, false},
+      {"engaged at range: no far test", PROBE_ENGAGE_FAR, 25, 1, false},
   };
+  const int probes[] = {12, 16, 3};  // by variant, for vigilance 3
   for (const SightCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (unsigned seed = 1; seed <= 30; seed++) {
@@ -163,11 +169,11 @@ TEST_F(Pass, FarSightNeedsRangeAndAnOddDraw) {
       int i = place(0, 0, 0, 0, c.weapon, 2);
       for (int k = 1; k < MAX_HUMANS; k++) place(0, c.distance, PI_F, 1, 1);
       game_srand(seed);
-      look_probe(i, PROBE_PATROL);
+      look_probe(i, c.variant);
       // The same probes replayed by hand.
       game_srand(seed);
       int expected_target = -1;
-      for (int k = 0; k < 12 && expected_target < 0; k++) {
+      for (int k = 0; k < probes[c.variant] && expected_target < 0; k++) {
         int j = game_rand() % MAX_HUMANS;
         if (j != i && c.far_possible && game_rand() % 2 == 1) expected_target = j;
       }
