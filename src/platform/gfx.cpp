@@ -63,6 +63,7 @@ Resource texture_table[MAX_TEXTURES];
 Resource buffer_table[MAX_BUFFERS];
 int live_textures = 0;
 int live_buffers = 0;
+int draw_calls = 0;  // since the frame began
 
 GfxTexture current_texture = 0;
 GfxMatrix world_matrix, view_matrix, projection_matrix;
@@ -389,6 +390,7 @@ void flush_batch() {
   bind_layout(batch_fvf, nullptr);
   prepare_draw(batch_fvf, batch_min_alpha);
   glDrawArrays(batch_lines ? GL_LINES : GL_TRIANGLES, 0, batch_vertices);
+  ++draw_calls;
   batch_used = 0;
   batch_vertices = 0;
   batch_min_alpha = 255;
@@ -648,6 +650,7 @@ void gfx_set_fog(uint32_t argb, float start, float end) {
 // --- drawing ----------------------------------------------------------------------------------
 
 void gfx_begin_frame() {
+  draw_calls = 0;
   if (!gl_active()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
   glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
@@ -677,6 +680,7 @@ void gfx_draw_buffer(GfxBuffer buffer, uint32_t fvf, GfxPrimitive type, int firs
   bind_layout(fvf, nullptr);
   prepare_draw(fvf, b->min_alpha);
   glDrawArrays(gl_primitive(type), first, vertex_count_of(type, primitives));
+  ++draw_calls;
 }
 
 void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int first, int count) {
@@ -690,6 +694,7 @@ void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int f
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, i->name);
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 2));
+  ++draw_calls;
 }
 
 void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* vertices) {
@@ -715,6 +720,7 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
     bind_layout(fvf, nullptr);
     prepare_draw(fvf, min_alpha);
     glDrawArrays(gl_primitive(type), 0, count);
+    ++draw_calls;
     return;
   }
   if (batch_vertices > 0 && (batch_fvf != fvf || batch_lines != lines ||
@@ -730,6 +736,11 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
     primitive_vertices(type, p, index);
     for (int k = 0; k < per; ++k) append_vertex(source + index[k] * stride, stride);
   }
+}
+
+int gfx_draw_calls() {
+  if (gl_active()) flush_batch();
+  return draw_calls;
 }
 
 void gfx_present() {

@@ -112,6 +112,9 @@ void gfx_draw_indexed(GfxBuffer vertices, uint32_t fvf, GfxBuffer indices, int f
 void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* vertices);
 // Ends the frame and shows the picture in the window, scaled with its aspect kept.
 void gfx_present();
+// Draw calls handed to OpenGL since gfx_begin_frame (pending batches are drawn first), for
+// measuring; 0 in the null backend.
+int gfx_draw_calls();
 
 // --- the picture --------------------------------------------------------------------------------
 

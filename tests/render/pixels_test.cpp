@@ -83,6 +83,10 @@ TEST_F(ScenePixels, BuffersFollowTheFaceTextures) {
     EXPECT_EQ(block_face_counts[t], t == 3 ? 10 : 0) << t;
     EXPECT_EQ(block_vertex_buffers[t] != 0, t == 3) << t;
   }
+  set_camera(0, 0, -3, 0, 0);
+  begin_frame_scene();
+  draw_world();
+  EXPECT_EQ(gfx_draw_calls(), 1);  // one buffer, one call
   release_block_map();
   EXPECT_EQ(block_face_counts[3], 0);
   EXPECT_EQ(block_vertex_buffers[3], 0u);
