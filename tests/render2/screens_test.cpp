@@ -242,16 +242,34 @@ TEST_F(Screens, BriefingPicturesTitleAndFlicker) {
     int frame, alpha;
   };
   const Flicker flickers[] = {{0, 255}, {24, 63}, {25, 255}, {30, 215}};
+  // Under the words: the faint untextured title (alpha 100 white) and the panel (alpha 180 black).
+  const float under = 255 * 100 / 255.0f * (1 - 180 / 255.0f);
   for (const Flicker& f : flickers) {
     SCOPED_TRACE(f.frame);
     frame_count = f.frame;
     begin(BLACK);
     draw_briefing_screen();
-    // Under it: the faint untextured title (alpha 100 white) and the panel (alpha 180 black).
-    float under = 255 * 100 / 255.0f * (1 - 180 / 255.0f);
     float a = f.alpha / 255.0f;
     EXPECT_NEAR(at(80 + 5, 50).r, 240 * a + under * (1 - a), 2);
     EXPECT_NEAR(at(80 + 5, 50).b, 20 * a + under * (1 - a), 2);
+  }
+  // The echo of "LEFT CLICK TO BEGIN" grows up and left out of the words and fades, on a
+  // 30-frame period: at m = 10 it starts at (232.9, 425) in (120, 250, 250, 250).
+  struct Echo {
+    int frame;
+    float grey;
+  };
+  const Echo echoes[] = {{10, 250 * 120 / 255.0f + under * (135 / 255.0f)},
+                         {40, 250 * 120 / 255.0f + under * (135 / 255.0f)},
+                         {29, 250 * 6 / 255.0f + under * (249 / 255.0f)},
+                         {30, under}};
+  for (const Echo& e : echoes) {
+    SCOPED_TRACE(e.frame);
+    frame_count = e.frame;
+    begin(BLACK);
+    draw_briefing_screen();
+    EXPECT_NEAR(at(234, 426).r, e.grey, 2);
+    expect_rgb(at(252, 440), 250, 250, 250, 1);  // the words themselves, over their echo
   }
 }
 
