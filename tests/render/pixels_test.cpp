@@ -234,18 +234,21 @@ TEST_F(DevicePixels, FieldOfViewFollowsZoomScopeAndView) {
 // --- models -------------------------------------------------------------------------------------
 
 // A unit cube 0 .. 1 on every axis, faces wound clockwise seen from outside.
-std::string cube_x() {
+// A cube from lo to hi on every axis, faces wound clockwise seen from outside, or from inside
+// when `inward` (a sky).
+std::string cube_x(float lo = 0, float hi = 1, bool inward = false) {
   std::string s = "xof 0303txt 0032\nMesh cube {\n 8;\n";
   for (int i = 0; i < 8; ++i)
-    s += std::to_string(i & 1) + ";" + std::to_string((i >> 1) & 1) + ";" +
-         std::to_string((i >> 2) & 1) + (i == 7 ? ";;\n" : ";,\n");
+    s += std::to_string(i & 1 ? hi : lo) + ";" + std::to_string((i >> 1) & 1 ? hi : lo) + ";" +
+         std::to_string((i >> 2) & 1 ? hi : lo) + (i == 7 ? ";;\n" : ";,\n");
   // Each face: the four corners with one axis fixed, ordered so that (b - a) x (c - a) points out.
   s += " 6;\n";
   const int faces[6][4] = {{2, 3, 1, 0}, {7, 6, 4, 5}, {6, 2, 0, 4},
                            {3, 7, 5, 1}, {6, 7, 3, 2}, {0, 1, 5, 4}};
   for (int f = 0; f < 6; ++f) {
     s += " 4;";
-    for (int k = 0; k < 4; ++k) s += std::to_string(faces[f][k]) + (k == 3 ? ";" : ",");
+    for (int k = 0; k < 4; ++k)
+      s += std::to_string(faces[f][inward ? 3 - k : k]) + (k == 3 ? ";" : ",");
     s += f == 5 ? ";\n" : ",\n";
   }
   return s + "}\n";
@@ -449,6 +452,49 @@ TEST(NullBackend, RunsTheFrameWithoutAContext) {
   gfx_use_null_backend(false);
   if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
   else unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+namespace {
+
+// The sky is drawn around the camera without fog, and the depth buffer is cleared after it: a
+// wall far beyond the sky's faces still shows in front of it.
+TEST_F(ScenePixels, SkyIsUnfoggedAndBehindEverything) {
+  write_text(temp_path("sky.x"), cube_x(-1, 1, true));  // 20 units away once drawn
+  load_model(temp_path("sky.x").c_str(), 26);
+  write_file(temp_path("sky.bmp"), solid_bmp(4, 4, 0, 0, 255));
+  load_texture(temp_path("sky.bmp").c_str(), 35, 0);
+  load_map({box_block(-100, -100, 750, 100, 100, 770, 0)});  // a wall 75 ahead
+  game_state = GAME_MISSION;
+  sky_number = 1;
+  struct Case {
+    const char* view;
+    float yaw;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {"toward the wall", 0, 60, 90, 80},   // the wall, fogged to the sky's colour
+      {"away from it", PI, 0, 0, 255},      // the sky's own colour
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    set_camera(0, 0, 0, c.yaw, 0);
+    begin_frame_scene();
+    draw_scene_3d();
+    int rgb[3];
+    pixel(320, 240, rgb);
+    EXPECT_NEAR(rgb[0], c.r, 1);
+    EXPECT_NEAR(rgb[1], c.g, 1);
+    EXPECT_NEAR(rgb[2], c.b, 1);
+  }
+  sky_number = 0;  // no sky: the clear colour behind the world
+  set_camera(0, 0, 0, PI, 0);
+  begin_frame_scene();
+  draw_scene_3d();
+  EXPECT_EQ(grey_at(320, 240), 15);
+  release_model(26);
+  release_texture(35);
 }
 
 }  // namespace
