@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "fixture.h"
 #include "flow/mission_load.h"
@@ -85,6 +86,30 @@ TEST_F(Primitives, GlyphCodesAboveTheLettersReachTheirCells) {
     draw_glyph(codes[i], 40.0f * i, 0, 32, 32, WHITE);
   }
   for (int i = 0; i < 5; ++i) EXPECT_EQ(glyph_at(40 * i + 16, 16), codes[i]);
+}
+
+// Consecutive glyphs of one texture reach the device as one draw, so a screen full of text is a
+// handful of draws, and it looks the same as glyphs drawn one by one.
+TEST_F(Primitives, AScreenOfTextIsAHandfulOfDraws) {
+  use_sheet(true);
+  char line[41];
+  for (int i = 0; i < 40; ++i) line[i] = static_cast<char>('!' + i);
+  line[40] = 0;
+  begin(BLACK);
+  int before = gfx_draw_calls();
+  for (int row = 0; row < 30; ++row) draw_text(line, GLYPH_SHEET, 0, 16.0f * row, 16, 16, WHITE);
+  int draws = gfx_draw_calls() - before;
+  EXPECT_LE(draws, 4) << "1200 glyphs";
+  std::vector<uint8_t> batched(picture(), picture() + PICTURE_WIDTH * PICTURE_HEIGHT * 3);
+  // The same glyphs one draw each: a line between them ends every batch.
+  begin(BLACK);
+  for (int row = 0; row < 30; ++row)
+    for (int i = 0; i < 40; ++i) {
+      char one[2] = {line[i], 0};
+      draw_text(one, GLYPH_SHEET, 16.0f * i, 16.0f * row, 16, 16, WHITE);
+      draw_line(700, 0, 701, 0, WHITE);
+    }
+  EXPECT_EQ(memcmp(batched.data(), picture(), batched.size()), 0);
 }
 
 // A message fades in over 32 frames, holds, and fades out from 96.

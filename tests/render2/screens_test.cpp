@@ -54,6 +54,32 @@ class Screens : public PictureTest {
   }
 };
 
+// Every screen, credits and messages included, reaches the device in a handful of draws.
+TEST_F(Screens, EachScreenIsAHandfulOfDraws) {
+  struct Case {
+    const char* what;
+    void (*screen)();
+    int most;
+  };
+  const Case cases[] = {
+      {"opening", draw_opening_screen, 4},
+      {"mission select", draw_mission_select_screen, 9},
+      {"briefing", draw_briefing_screen, 8},
+      {"result", draw_result_screen, 5},
+  };
+  for (int i = 0; i < 5; ++i) show_message(20, 40 + 30 * i, 18, 24, "SOME CREDITS HERE", 255, 255, 255);
+  for (ScreenMessage& m : screen_messages) m.age = 50;
+  strcpy(briefing_text, "\x8d\xec\x90\xed\n\x8d\xec\x90\xed");
+  thumb_length = 50;
+  for (const Case& c : cases) {
+    begin(BLACK);
+    int before = gfx_draw_calls();
+    c.screen();
+    int draws = gfx_draw_calls() - before;
+    EXPECT_LE(draws, c.most) << c.what;
+  }
+}
+
 TEST_F(Screens, OpeningLetterboxAndFades) {
   struct Case {
     int frame, middle;  // grey in the middle of a white picture
