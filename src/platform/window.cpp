@@ -18,6 +18,15 @@ void prepare_gl_attributes() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// The window is not resizable, but without a window manager to honour that (or with one that
+// tiles) it can still be made another size: put it back.
+void keep_client_size() {
+  if (!game_window || (SDL_GetWindowFlags(game_window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game_window, &w, &h);
+  if (w != CLIENT_W || h != CLIENT_H) SDL_SetWindowSize(game_window, CLIENT_W, CLIENT_H);
+}
+
 }  // namespace
 
 SDL_Window* sdl_game_window() { return game_window; }
@@ -56,6 +65,8 @@ WindowEvent window_poll_event() {
   if (!SDL_PollEvent(&event)) return WINDOW_NO_EVENT;
   input_handle_event(event);
   if (event.type == SDL_QUIT) return WINDOW_DESTROYED;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    keep_client_size();
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
       game_window && event.window.windowID == SDL_GetWindowID(game_window))
     return WINDOW_DESTROYED;

@@ -88,6 +88,11 @@ case "$case_name" in
     id=$(wait_for_window Veltrane) || fail "no game window"
     size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
     [ "$size" = "640x480" ] || fail "client area $size, expected 640x480"
+    # No window manager keeps the size here: the game itself puts it back.
+    xdotool windowsize "$id" 800 600 2>/dev/null
+    sleep 0.5
+    size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [ "$size" = "640x480" ] || fail "resized to $size"
     sleep 1
     [ -z "$(window_named error)" ] || fail "an error box came up"
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
