@@ -351,6 +351,67 @@ TEST_F(Combat, LedgeTestReversesAStepOverAnEdge) {
   }
 }
 
+struct LeadCase {
+  uint8_t mode;
+  float distance;
+  float target_vel_x;  // the target runs across the line of fire
+  uint16_t turn;
+};
+
+// The aim leads a moving target: the fighter turns the way the target runs (more at range).
+TEST_F(Combat, AimLeadsAMovingTarget) {
+  const LeadCase cases[] = {
+      {AI_ENGAGE_NEAR, 10, 0.2f, CTRL_TURN_RIGHT},
+      {AI_ENGAGE_NEAR, 10, -0.2f, CTRL_TURN_LEFT},
+      {AI_ENGAGE_FAR, 30, 0.05f, CTRL_TURN_RIGHT},
+      {AI_ENGAGE_FAR, 30, -0.05f, CTRL_TURN_LEFT},
+  };
+  for (const LeadCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.target_vel_x);
+    int turned = 0;
+    for (unsigned seed = 0; seed < 20; seed++) {
+      SetUp();
+      Duel d = duel(c.distance, 1, 3, c.mode);
+      humans[d.target].vel_x = c.target_vel_x;
+      game_srand(seed);
+      engage(d.fighter);
+      uint16_t turns = humans[d.fighter].control & (CTRL_TURN_LEFT | CTRL_TURN_RIGHT);
+      EXPECT_TRUE(turns == 0 || turns == c.turn) << seed;
+      turned += turns == c.turn;
+    }
+    EXPECT_GT(turned, 10);  // the correction is skipped 1 in 4 near, 1 in 5 far
+  }
+}
+
+struct BombAimCase {
+  uint8_t mode;
+  float distance;
+  uint16_t look;
+};
+
+// The case bomb is lobbed: aimed under a near target and over a far one.
+TEST_F(Combat, CaseBombAimRisesWithTheDistance) {
+  const BombAimCase cases[] = {
+      {AI_ENGAGE_NEAR, 10, CTRL_LOOK_DOWN},
+      {AI_ENGAGE_NEAR, 19.5f, CTRL_LOOK_DOWN},
+      {AI_ENGAGE_FAR, 30, CTRL_LOOK_UP},
+  };
+  for (const BombAimCase& c : cases) {
+    SCOPED_TRACE(c.distance);
+    int looked = 0;
+    for (unsigned seed = 0; seed < 20; seed++) {
+      SetUp();
+      Duel d = duel(c.distance, WEAPON_CASE_BOMB, 3, c.mode);
+      game_srand(seed);
+      engage(d.fighter);
+      uint16_t look = humans[d.fighter].control & (CTRL_LOOK_UP | CTRL_LOOK_DOWN);
+      EXPECT_TRUE(look == 0 || look == c.look) << seed;
+      looked += look == c.look;
+    }
+    EXPECT_GT(looked, 10);
+  }
+}
+
 // ---- the unarmed attacker ----
 
 constexpr int BITER_TYPE = 29;

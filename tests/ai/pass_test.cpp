@@ -305,5 +305,56 @@ TEST_F(Pass, SearchLevelsTheView) {
   }
 }
 
+TEST_F(Pass, SearchGivesWayToARushPoint) {
+  set_points({point(0, 10, POINT_ROUTE, ROUTE_RUSH, 0)});
+  int i = place(0, 0, 0, 0, 1, 0, 0, 0);
+  ai_states[i].mode = AI_SEARCH;
+  ai_states[i].return_frames = 77;
+  humans[i].control = CTRL_FIRE | CTRL_TURN_LEFT;
+  EXPECT_EQ(draws_made(3, [&] { search(i); }), 0);  // nothing else happens this frame
+  EXPECT_EQ(ai_states[i].mode, AI_PATROL);
+  EXPECT_EQ(ai_states[i].return_frames, 0);
+  EXPECT_EQ(humans[i].control, CTRL_FIRE | CTRL_TURN_LEFT);
+}
+
+// A follower searching too far from its leader goes back to following, with a chance of 1 in 3
+// per frame.
+TEST_F(Pass, SearchingFollowerReturnsToItsLeader) {
+  const float distances[] = {3.0f, 2.0f};
+  for (int k = 0; k < 2; k++) {
+    int back = 0;
+    for (unsigned seed = 0; seed < 60; seed++) {
+      SetUp();
+      int follower = place(0, 0, 0, 0, 1, 0, 0, 1);
+      int leader = place(distances[k], 0, 0, 0, 1);
+      set_points({point(0, 0, POINT_HUMAN, 0, 0, 0, leader), point(0, 0, POINT_ROUTE, ROUTE_FOLLOW, 0)});
+      ai_states[follower].mode = AI_SEARCH;
+      game_srand(seed);
+      search(follower);
+      back += ai_states[follower].mode == AI_PATROL;
+    }
+    if (k == 0) {
+      EXPECT_GT(back, 10);
+      EXPECT_LT(back, 35);
+    } else {
+      EXPECT_EQ(back, 0);
+    }
+  }
+}
+
+// A wound heard as the hit's noise takes a patrolling character into the search, which then
+// turns it toward where the shot came from.
+TEST_F(Pass, WoundNoiseLeadsToTurningTowardTheShot) {
+  int i = place(0, 0, 0, 0, 1);
+  humans[i].hit_from = -90;  // shot from the left
+  emit_noise(0, 1.2f, 0, 5.0f, 255);
+  update_ai(1);
+  EXPECT_EQ(ai_states[i].mode, AI_SEARCH);
+  humans[i].control = 0;
+  update_ai(1);
+  EXPECT_NE(humans[i].control & CTRL_TURN_LEFT, 0);
+  EXPECT_EQ(humans[i].control & CTRL_TURN_RIGHT, 0);
+}
+
 }  // namespace
 }  // namespace ai_test
