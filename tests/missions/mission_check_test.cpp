@@ -1,0 +1,260 @@
+// Every mission of the built-in table and every sample add-on, loaded by the game itself from a
+// content pack that forge writes for this process: the briefing parses and its pictures decode,
+// every link of a route or a script names a point of a fitting kind, every script step can be
+// reached from its start, there is a player and somebody to fight, and after 60 frames nobody has
+// fallen out of the world or stands inside a block. The opening camera flies through free space.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "characters/human.h"
+#include "flow/briefing.h"
+#include "flow/game_states.h"
+#include "flow/mission_load.h"
+#include "flow/missions.h"
+#include "flow/objectives.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/gfx.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "render/frame.h"
+#include "shell/main_loop.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "world/block_map.h"
+#include "world/collision.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& pack() {
+  static const std::string dir = [] {
+    std::string out = testing::TempDir() + "missions_" + std::to_string(getpid());
+    fs::remove_all(out);
+    std::string cmd = std::string(VELTRANE_BIN_DIR) + "/forge --content " VELTRANE_SOURCE_DIR
+                      "/content --out " + out + " > /dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return out;
+  }();
+  return dir;
+}
+
+// The game runs headless in the pack folder for the life of the object.
+struct InPack {
+  fs::path old_dir = fs::current_path();
+  InPack() {
+    fs::current_path(pack());
+    dialog_use_stderr_only(true);
+    gfx_use_null_backend(true);
+    clock_use_fake(true);
+    input_use_script(true);
+    config.frame_skip = 0;
+    running = 1;
+    game_srand(11);
+  }
+  ~InPack() {
+    input_use_script(false);
+    clock_use_fake(false);
+    fs::current_path(old_dir);
+  }
+};
+
+bool picture_decodes(const char* path) {
+  std::vector<uint8_t> bytes;
+  DecodedImage image;
+  return read_game_file(path, &bytes, 1 << 24) && decode_image(bytes.data(), bytes.size(), &image);
+}
+
+bool is_kind(int index, std::initializer_list<int> kinds) {
+  if (index < 0 || index >= map_point_count) return false;
+  for (int k : kinds)
+    if (map_points[index].kind == k) return true;
+  return false;
+}
+
+bool is_step(int index) {
+  return index >= 0 && index < map_point_count && map_points[index].kind >= POINT_SUCCESS &&
+         map_points[index].kind <= POINT_JOIN_TEAM;
+}
+
+// Links as load_mission left them (indices); tags of placed points have become object indices,
+// which no check below reads.
+void check_links(const std::string& what) {
+  const std::initializer_list<int> routes = {POINT_ROUTE, POINT_ROUTE_FORK};
+  const std::initializer_list<int> humans_at = {POINT_HUMAN, POINT_HUMAN_ONE_WEAPON};
+  for (int i = 0; i < map_point_count; ++i) {
+    const MapPoint& p = map_points[i];
+    SCOPED_TRACE(what + " point " + std::to_string(i) + " kind " + std::to_string(p.kind));
+    switch (p.kind) {
+      case POINT_HUMAN:
+      case POINT_HUMAN_ONE_WEAPON:
+        // The profile is a point that places nothing itself.
+        EXPECT_TRUE(p.param1 >= 0 && p.param1 < map_point_count &&
+                    !is_kind(p.param1, {1, 2, 5, 6, 7}));
+        EXPECT_TRUE(is_kind(p.param2, routes));
+        break;
+      case POINT_ROUTE:
+        EXPECT_GE(p.param1, ROUTE_WALK);
+        EXPECT_LE(p.param1, ROUTE_RUSH);
+        if (p.param1 == ROUTE_FOLLOW)
+          EXPECT_TRUE(is_kind(p.param2, humans_at));
+        else
+          EXPECT_TRUE(is_kind(p.param2, routes));
+        break;
+      case POINT_ROUTE_FORK:
+        EXPECT_TRUE(is_kind(p.param1, routes));
+        EXPECT_TRUE(is_kind(p.param2, routes));
+        break;
+      case POINT_WAIT_KILLED:
+      case POINT_WAIT_ARRIVED:
+      case POINT_WAIT_DELIVERED:
+      case POINT_JOIN_TEAM:
+        EXPECT_TRUE(is_kind(p.param1, humans_at));
+        break;
+      case POINT_RELEASE_ROUTE:
+        EXPECT_TRUE(is_kind(p.param1, {POINT_ROUTE}));
+        break;
+      case POINT_WAIT_DESTROYED:
+        EXPECT_TRUE(is_kind(p.param1, {POINT_ARTICLE}));
+        break;
+      case POINT_SHOW_MESSAGE:
+        EXPECT_GE(p.param1, 0);
+        EXPECT_LT(p.param1, MESSAGE_LINE_COUNT);
+        EXPECT_NE(message_lines[p.param1 & 15][0], '\0') << "the caption line is empty";
+        break;
+      default:
+        break;
+    }
+    // A script goes on to another step or comes to rest on a point that places nothing.
+    if (p.kind >= POINT_WAIT_KILLED && p.kind <= POINT_JOIN_TEAM)
+      EXPECT_TRUE(is_step(p.param2) || is_kind(p.param2, {0}));
+  }
+}
+
+void check_scripts_reachable(const std::string& what) {
+  std::set<int> seen;
+  for (int s = 0; s < SCRIPT_COUNT; ++s)
+    for (int i = script_cursor[s]; is_step(i) && !seen.count(i); i = map_points[i].param2) {
+      seen.insert(i);
+      if (map_points[i].kind == POINT_SUCCESS || map_points[i].kind == POINT_FAILURE) break;
+    }
+  for (int i = 0; i < map_point_count; ++i)
+    if (is_step(i)) EXPECT_TRUE(seen.count(i)) << what << ": step " << i << " is never reached";
+}
+
+// Somebody of another side than the player must be there to fight (or, without a player, two
+// sides that fight each other).
+void check_sides(const std::string& what, bool needs_player) {
+  std::set<int> teams;
+  for (const Human& h : humans)
+    if (h.state != STATE_FREE) teams.insert(h.team);
+  if (needs_player) {
+    ASSERT_GE(player, 0) << what << ": no player";
+    bool other = false;
+    for (const Human& h : humans)
+      other = other || (h.state != STATE_FREE && h.team != humans[player].team);
+    EXPECT_TRUE(other) << what << ": nobody of another side";
+  } else {
+    EXPECT_GE(teams.size(), 2u) << what << ": the scene needs two sides";
+  }
+}
+
+// Nobody has fallen out of the world (there is still a floor under every character) or stands
+// inside a block.
+void check_standing(const std::string& what) {
+  for (int i = 0; i < MAX_HUMANS; ++i) {
+    const Human& h = humans[i];
+    if (h.state == STATE_FREE) continue;
+    SCOPED_TRACE(what + " character " + std::to_string(i));
+    Vec3 from{h.x, h.y + 0.5f, h.z}, to{h.x, h.y - 30.0f, h.z}, hit{};
+    EXPECT_NE(trace_nearest_face(&from, &to, &hit), -1) << "no floor under (" << h.x << ", " << h.y
+                                                         << ", " << h.z << ")";
+    EXPECT_EQ(point_in_blocks(h.x, h.y + 1.0f, h.z), 0)
+        << "inside a block at (" << h.x << ", " << h.y << ", " << h.z << ")";
+  }
+}
+
+void run_frames(int n) {
+  for (int i = 0; i < n; ++i) run_frame();
+}
+
+void check_loaded_mission(const std::string& what, bool needs_player) {
+  ASSERT_EQ(running, 1) << what << ": a file could not be opened";
+  ASSERT_GT(block_count, 0) << what;
+  ASSERT_GT(map_point_count, 0) << what;
+  check_links(what);
+  check_scripts_reachable(what);
+  check_sides(what, needs_player);
+}
+
+}  // namespace
+
+TEST(MissionCheck, EveryBuiltInMissionLoadsAndStands) {
+  InPack in_pack;
+  for (int row = 0; row < MISSION_ROWS; ++row) {
+    std::string what = std::string(missions[row].dir) + missions[row].point_base;
+    SCOPED_TRACE(what);
+    running = 1;
+    addon_mode = 0;
+    selected_mission = row;
+    if (row < BUILTIN_MISSION_COUNT) {
+      ASSERT_TRUE(open_briefing()) << what;
+      EXPECT_GT(std::string(briefing_text).size(), 40u) << "the briefing says too little";
+      EXPECT_TRUE(picture_decodes(briefing_pictures[0])) << briefing_pictures[0];
+      if (briefing_two_images) EXPECT_TRUE(picture_decodes(briefing_pictures[1]));
+      if (sky_number) {
+        std::string sky = "./data/sky/sky" + std::to_string(sky_number) + ".bmp";
+        EXPECT_TRUE(picture_decodes(sky.c_str())) << sky;
+      }
+      load_mission(0);
+    } else {
+      load_mission(-1);
+    }
+    check_loaded_mission(what, row != OPENING_ROW);
+    if (row == OPENING_ROW) player = -1;
+    run_frames(60);
+    check_standing(what);
+  }
+}
+
+TEST(MissionCheck, EverySampleAddonLoadsAndStands) {
+  InPack in_pack;
+  find_addons();
+  sort_addons();
+  std::set<std::string> names;
+  for (int i = 0; i < addon_count; ++i) names.insert(addon_names[i]);
+  for (const char* mine : {"HARBOUR NIGHT", "MOUNTAIN TEMPLE (JP)", "Rooftops"})
+    EXPECT_TRUE(names.count(mine)) << mine;
+  for (int i = 0; i < addon_count; ++i) {
+    std::string what = addon_paths[i];
+    SCOPED_TRACE(what);
+    running = 1;
+    ASSERT_TRUE(start_mission_directly(1, i)) << what;
+    EXPECT_TRUE(picture_decodes(briefing_pictures[0])) << briefing_pictures[0];
+    check_loaded_mission(what, true);
+    run_frames(60);
+    check_standing(what);
+  }
+  addon_mode = 0;
+}
+
+TEST(MissionCheck, OpeningCameraFliesThroughFreeSpace) {
+  InPack in_pack;
+  addon_count = 0;
+  begin_opening();
+  ASSERT_EQ(game_state, GAME_OPENING);
+  EXPECT_EQ(player, -1);
+  for (int frame = 0; frame < 540 && game_state == GAME_OPENING; ++frame) {
+    EXPECT_EQ(point_in_blocks(camera_x, camera_y, camera_z), 0)
+        << "frame " << frame << " camera at (" << camera_x << ", " << camera_y << ", " << camera_z
+        << ")";
+    run_frame();
+  }
+}
