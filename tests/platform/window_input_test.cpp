@@ -179,9 +179,14 @@ TEST(FullScreenWindow, FillsTheDesktop) {
 }
 
 // A window of another shape shows the picture between bars; the pointer maps back onto it.
+// A windowed window that something else resized gets its size back.
 TEST(FullScreenWindow, PointerMapsThroughTheLetterbox) {
   ASSERT_TRUE(window_create(false)) << SDL_GetError();
-  SDL_SetWindowSize((SDL_Window*)window_handle(), 800, 480);  // bars of 80 left and right
+  // The shape of a wide full screen, with bars of 80 left and right. (The window would put its
+  // size back on the size event, so that event is dropped.)
+  SDL_SetWindowSize((SDL_Window*)window_handle(), 800, 480);
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
   int w = 0, h = 0;
   window_client_size(&w, &h);
   ASSERT_EQ(w, 800);
@@ -198,6 +203,16 @@ TEST(FullScreenWindow, PointerMapsThroughTheLetterbox) {
     EXPECT_EQ(pointer_after_motion_to(c.wx, c.wy, &y), c.px) << c.wx << "," << c.wy;
     EXPECT_EQ(y, c.py) << c.wx << "," << c.wy;
   }
+  SDL_Event resized = {};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
+  SDL_PushEvent(&resized);
+  while (window_poll_event() != WINDOW_NO_EVENT) {
+  }
+  window_client_size(&w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
   window_destroy();
 }
 
