@@ -165,6 +165,10 @@ bool decode_bmp(const uint8_t* data, size_t size, DecodedImage* out) {
   out->level_pixels[0].assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   rgba_to_bgra(out->level_pixels[0]);
+  // In an uncompressed 32-bit BMP the fourth byte is unused, not alpha: whatever a paint program
+  // left there must not punch holes in the texture. Alpha comes only with an explicit mask.
+  if (read_u32(data + 14) >= 40 && read_u16(data + 28) == 32 && read_u32(data + 30) == 0)
+    for (size_t i = 3; i < out->level_pixels[0].size(); i += 4) out->level_pixels[0][i] = 255;
   out->width = w;
   out->height = h;
   out->levels = 1;

@@ -82,6 +82,19 @@ TEST(ImageDecoders, BmpEveryDepthAndRowOrder) {
     }
 }
 
+// The fourth byte of an uncompressed 32-bit BMP is unused: junk there leaves the texture opaque.
+TEST(ImageDecoders, Bmp32FourthByteIsNotAlpha) {
+  Bytes file = picture_bmp(32, false);
+  const size_t pixels = 54;
+  file[pixels + 3] = 0x00;
+  file[pixels + 7] = 0x01;
+  file[pixels + 11] = 0x80;
+  DecodedImage im;
+  ASSERT_TRUE(decode_image(file.data(), file.size(), &im));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(texel(im, x, y) >> 24, 0xffu) << x << "," << y;
+}
+
 // --- DDS ----------------------------------------------------------------------------------------
 
 Bytes dds_header(int w, int h, uint32_t pf_flags, const char* fourcc, int bits, uint32_t r,
