@@ -315,6 +315,74 @@ TEST_F(Hud, WallProbesBlackOutTheSidesInsideAWall) {
   expect_rgb(at(5, 5), 255, 255, 255, 0);
 }
 
+// A cube of half side `half` (model units) whose faces show from both sides, as model slot `slot`.
+void put_cube_model(int slot, float half) {
+  release_model(slot);
+  Model& m = models[slot];
+  m.vertex_count = 8;
+  m.vertices = new ModelVertex[8];
+  for (int k = 0; k < 8; ++k)
+    m.vertices[k] = {k & 1 ? half : -half, k & 2 ? half : -half, k & 4 ? half : -half, 0.5f, 0.5f};
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  m.triangle_count = 24;
+  m.indices = new uint16_t[72];
+  int n = 0;
+  for (const auto& f : faces) {
+    const int tris[4][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}, {f[2], f[1], f[0]}, {f[3], f[2], f[0]}};
+    for (const auto& t : tris)
+      for (int v : t) m.indices[n++] = static_cast<uint16_t>(v);
+  }
+  m.subset_count = 1;
+  m.subset_first[0] = 0;
+  m.subset_count_of[0] = 72;
+  m.vertex_buffer = gfx_create_buffer(m.vertices, 8 * static_cast<int>(sizeof(ModelVertex)), FVF_MODEL);
+  m.index_buffer = gfx_create_buffer(m.indices, 72 * 2);
+  model_subsets[slot] = 1;
+}
+
+// The carried weapons turn at the bottom right with their own view and projection: the one in
+// hand at (1.1, -1.2, 2.5), the other at (1.5, -1.3, 2.5) drawn first; only in display mode 0.
+TEST_F(Hud, WeaponIconsInTheirOwnView) {
+  const WeaponSpec& rifle = weapon_spec(RIFLE);
+  const WeaponSpec& pistol = weapon_spec(4);
+  ASSERT_NE(rifle.model, pistol.model);
+  put_cube_model(rifle.model, 0.04f);
+  put_cube_model(pistol.model, 0.04f);
+  GfxTexture red = solid_texture(255, 0, 0), blue = solid_texture(0, 0, 255);
+  textures[rifle.texture] = red;
+  textures[pistol.texture] = blue;
+  humans[0].weapon[1] = 4;
+  // Where the two centres fall with a 60-degree view at 2.5 ahead.
+  const float t = 2.5f * 0.57735027f;
+  int hand_x = static_cast<int>(320 + 320 * 1.1f / (t * 1.3333334f)), hand_y = static_cast<int>(240 + 240 * 1.2f / t);
+  int other_x = static_cast<int>(320 + 320 * 1.5f / (t * 1.3333334f)), other_y = static_cast<int>(240 + 240 * 1.3f / t);
+  struct Case {
+    int mode, frame;
+    bool shown;
+  };
+  const Case cases[] = {{0, 0, true}, {0, 45, true}, {1, 0, false}, {2, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << c.frame);
+    hud_mode = c.mode;
+    frame_count = c.frame;
+    draw();
+    Rgb hand = at(hand_x, hand_y), other = at(other_x, other_y);
+    EXPECT_EQ(hand.r == 255 && hand.b == 0, c.shown);
+    EXPECT_EQ(other.b == 255 && other.r == 0, c.shown);
+  }
+  // Swapping hands swaps the places.
+  hud_mode = 0;
+  humans[0].slot = 1;
+  draw();
+  EXPECT_EQ(at(hand_x, hand_y).b, 255);
+  EXPECT_EQ(at(other_x, other_y).r, 255);
+  release_model(rifle.model);
+  release_model(pistol.model);
+  textures[rifle.texture] = textures[pistol.texture] = 0;
+  gfx_release_texture(red);
+  gfx_release_texture(blue);
+}
+
 TEST_F(Hud, MessagesAndCaptionOverTheFade) {
   hud_mode = 2;
   mission_fade = 0;
