@@ -1,5 +1,5 @@
-// The graphics device on OpenGL 3.3 core. One shader pair stands in for the fixed-function
-// pipeline the game was drawn with; see gfx.h for the conventions kept.
+// The graphics device on OpenGL 3.3 core. One vertex and fragment shader source stands in for the
+// fixed-function pipeline the game was drawn with; see gfx.h for the conventions kept.
 #include "platform/gfx.h"
 
 #include <SDL.h>
@@ -24,7 +24,7 @@ namespace {
 
 bool use_null = false;
 bool device_open = false;
-SDL_Window* own_window = nullptr;  // the hidden window used when none is attached
+SDL_Window* own_window = nullptr;  // the hidden window used when there is no game window
 SDL_Window* gl_window = nullptr;
 SDL_GLContext gl_context = nullptr;
 bool started_sdl_video = false;
