@@ -188,11 +188,10 @@ void input_handle_event(const SDL_Event& event) {
     point_at_window_position(event.motion.x, event.motion.y);
     return;
   }
-  int rx, ry, rw, rh;
-  input_picture_rect(&rx, &ry, &rw, &rh);
-  if (rw <= 0 || rh <= 0) return;
-  pointer_x += (float)event.motion.xrel * PICTURE_W / rw;
-  pointer_y += (float)event.motion.yrel * PICTURE_H / rh;
+  // Mouse look takes the motion as it comes, unscaled: the same mouse turns the view as fast in
+  // a window as on a full screen of any size, as it did when the picture was the whole screen.
+  pointer_x += (float)event.motion.xrel;
+  pointer_y += (float)event.motion.yrel;
   keep_pointer_on_picture();
 }
 
