@@ -293,6 +293,10 @@ int font_text_width(int slot, const char* text) {
   return widest;
 }
 
+void font_prepare_text(int slot, const char* text) {
+  if (font_ready(slot) && text) prepare_text(fonts[slot], reinterpret_cast<const unsigned char*>(text));
+}
+
 void font_draw_text(int slot, const char* text, float left, float right, float top,
                     uint32_t colour, int centered) {
   if (!font_ready(slot) || !text) return;

@@ -23,5 +23,8 @@ int font_height(int slot);
 // of the code page shows a replacement mark.
 void font_draw_text(int slot, const char* text, float left, float right, float top,
                     uint32_t colour, int centered);
+// Makes the glyphs of every character of `text` now, so that drawing it later creates nothing
+// (for texts known at load time, such as a mission's message lines).
+void font_prepare_text(int slot, const char* text);
 // Width in pixels of the widest line of `text`.
 int font_text_width(int slot, const char* text);

@@ -224,6 +224,8 @@ void draw_font_text_centered(const char* text, float left, float right, float to
   font_draw_text(font, text, left, right, top, colour, 1);
 }
 
+void prepare_font_text(const char* text, int font) { font_prepare_text(font, text); }
+
 void draw_messages() {
   for (const ScreenMessage& m : screen_messages) {
     if (m.age == -1) continue;

@@ -212,6 +212,23 @@ TEST_F(Font, JapaneseTextIsDrawnInItsCellsAndBreaksLines) {
   EXPECT_GT(differ, 10);
 }
 
+// A text made ready at load time is drawn later with the glyph texture it already has; a text
+// never seen before needs a new one.
+TEST_F(Font, PreparedTextNeedsNoNewTextureWhenDrawn) {
+  const char* prepared = "\x8b\xb3\x89\xc8\x8f\x91";  // kanji not drawn before
+  const char* unseen = "\x8c\x8e\x89\xce\x90\x85";
+  begin(BLACK);
+  prepare_font_text(prepared, 0);
+  draw_font_text("a", 0, 0, WHITE, 0);
+  GfxTexture before = gfx_current_texture();
+  draw_font_text(prepared, 100, 100, WHITE, 0);
+  EXPECT_EQ(gfx_current_texture(), before);
+  EXPECT_GT(bright_box(picture(), 100, 90, 90, 200, 130).x1, 100);
+  draw_font_text(unseen, 100, 200, WHITE, 0);
+  EXPECT_NE(gfx_current_texture(), before);
+  EXPECT_GT(bright_box(picture(), 100, 90, 190, 200, 230).x1, 100);
+}
+
 TEST_F(Font, BrokenBytesShowTheReplacementMark) {
   begin(BLACK);
   draw_font_text("\x85\x40", 100, 100, WHITE, 0);
