@@ -241,6 +241,27 @@ TEST_F(Font, BrokenBytesShowTheReplacementMark) {
   EXPECT_EQ(a.y1 - a.y0, b.y1 - b.y0);
 }
 
+// Any bytes at all: drawn without a fault, and nothing outside the text's rectangle.
+TEST_F(Font, ArbitraryBytesStayInsideTheirRectangle) {
+  uint32_t seed = 12345;
+  char text[400];
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 399; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text[i] = static_cast<char>(1 + (seed >> 16) % 255);
+    }
+    text[399] = 0;
+    begin(BLACK);
+    draw_font_text_centered(text, 200, 400, 300, WHITE, 0);
+    const uint8_t* rgb = picture();
+    Box b = bright_box(rgb, 0, 0, 0, 640, 480);
+    if (b.x0 > b.x1) continue;  // nothing drawn this round
+    EXPECT_GE(b.x0, 200);
+    EXPECT_LT(b.x1, 400);
+    EXPECT_GE(b.y0, 300);
+  }
+}
+
 TEST_F(Font, CentredTextAndClippingAtThePictureEdge) {
   begin(BLACK);
   draw_font_text_centered(BLACK_SQUARE, 0, 640, 100, WHITE, 0);
