@@ -138,6 +138,24 @@ void check_links(const std::string& what) {
   }
 }
 
+// Characters, weapons and route points stand in free space over a floor (a throw target may be
+// anywhere: it is aimed at, not walked to).
+void check_points_on_floors(const std::string& what) {
+  for (int i = 0; i < map_point_count; ++i) {
+    const MapPoint& p = map_points[i];
+    bool placed = p.kind == POINT_HUMAN || p.kind == POINT_HUMAN_ONE_WEAPON ||
+                  p.kind == POINT_WEAPON || p.kind == POINT_RANDOM_WEAPON ||
+                  (p.kind == POINT_ROUTE && p.param1 != ROUTE_THROW_GRENADE);
+    if (!placed) continue;
+    SCOPED_TRACE(what + " point " + std::to_string(i) + " kind " + std::to_string(p.kind) + " at (" +
+                 std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+    EXPECT_EQ(point_in_blocks(p.x, p.y + 0.5f, p.z), 0) << "inside a block";
+    EXPECT_EQ(point_in_blocks(p.x, p.y + 1.5f, p.z), 0) << "inside a block";
+    Vec3 from{p.x, p.y + 0.3f, p.z}, to{p.x, p.y - 0.6f, p.z}, hit{};
+    EXPECT_NE(trace_nearest_face(&from, &to, &hit), -1) << "no floor just below";
+  }
+}
+
 void check_scripts_reachable(const std::string& what) {
   std::set<int> seen;
   for (int s = 0; s < SCRIPT_COUNT; ++s)
@@ -190,6 +208,7 @@ void check_loaded_mission(const std::string& what, bool needs_player) {
   ASSERT_GT(block_count, 0) << what;
   ASSERT_GT(map_point_count, 0) << what;
   check_links(what);
+  check_points_on_floors(what);
   check_scripts_reachable(what);
   check_sides(what, needs_player);
 }
