@@ -47,6 +47,31 @@ inline GfxTexture glyph_sheet(bool coded) {
   return gfx_create_texture(size, size, 1, &level);
 }
 
+// A cube of half side `half` (model units) whose faces show from both sides, as model slot `slot`.
+inline void put_cube_model(int slot, float half) {
+  release_model(slot);
+  Model& m = models[slot];
+  m.vertex_count = 8;
+  m.vertices = new ModelVertex[8];
+  for (int k = 0; k < 8; ++k)
+    m.vertices[k] = {k & 1 ? half : -half, k & 2 ? half : -half, k & 4 ? half : -half, 0.5f, 0.5f};
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  m.triangle_count = 24;
+  m.indices = new uint16_t[72];
+  int n = 0;
+  for (const auto& f : faces) {
+    const int tris[4][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}, {f[2], f[1], f[0]}, {f[3], f[2], f[0]}};
+    for (const auto& t : tris)
+      for (int v : t) m.indices[n++] = static_cast<uint16_t>(v);
+  }
+  m.subset_count = 1;
+  m.subset_first[0] = 0;
+  m.subset_count_of[0] = 72;
+  m.vertex_buffer = gfx_create_buffer(m.vertices, 8 * static_cast<int>(sizeof(ModelVertex)), FVF_MODEL);
+  m.index_buffer = gfx_create_buffer(m.indices, 72 * 2);
+  model_subsets[slot] = 1;
+}
+
 struct Rgb {
   int r, g, b;
 };
