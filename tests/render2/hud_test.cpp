@@ -203,6 +203,7 @@ TEST_F(Hud, CrosshairByScopeStyleAndSpread) {
       {"other style: none", RIFLE, 0, 2, 0, 1, 310, 240, {0, 0, 0}},
       {"no crosshair from behind", RIFLE, 0, 0, 0, 0, 310, 240, {0, 0, 0}},
       {"empty hands: none", 0, 0, 0, 0, 1, 310, 240, {0, 0, 0}},
+      {"the case: no firearm, none", WEAPON_CASE, 0, 0, 0, 1, 310, 240, {0, 0, 0}},
       {"sniper scope: none", SNIPER, 0, 0, 0, 1, 310, 240, {0, 0, 0}},
       {"zoomed sight: black cross over the scope picture", ZOOM_SIGHT, 1, 0, 0, 1, 300, 240, {0, 0, 0}},
       {"zoomed sight: dim band", ZOOM_SIGHT, 1, 0, 0, 1, 300, 241, {195, 195, 195}},
