@@ -23,6 +23,8 @@
 #include "platform/gfx.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/xmesh.h"
+#include "objects/articles.h"
 #include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
@@ -258,6 +260,29 @@ TEST(MissionCheck, EverySampleAddonLoadsAndStands) {
     ASSERT_TRUE(start_mission_directly(1, i)) << what;
     EXPECT_TRUE(picture_decodes(briefing_pictures[0])) << briefing_pictures[0];
     check_loaded_mission(what, true);
+    const std::string name = addon_names[i];
+    if (name == "HARBOUR NIGHT") {
+      // Its own prop: the definition file fills row 12, and the drum model and picture read back.
+      EXPECT_EQ(article_kinds[ARTICLE_ADDON_KIND].height, 40);
+      EXPECT_EQ(article_kinds[ARTICLE_ADDON_KIND].durability, 45);
+      EXPECT_EQ(article_kinds[ARTICLE_ADDON_KIND].lift, 7);
+      std::vector<uint8_t> bytes;
+      XMesh mesh;
+      ASSERT_TRUE(read_game_file("addon\\harbour\\drum.x", &bytes, 1 << 20));
+      EXPECT_TRUE(parse_xmesh(bytes.data(), bytes.size(), &mesh));
+      EXPECT_GT(mesh.indices.size(), 0u);
+      EXPECT_TRUE(picture_decodes("addon\\harbour\\drum.bmp"));
+      int drums = 0;
+      for (int p = 0; p < map_point_count; ++p)
+        drums += map_points[p].kind == POINT_ARTICLE && map_points[p].param1 == ARTICLE_ADDON_KIND;
+      EXPECT_EQ(drums, 3);
+    }
+    if (name == "MOUNTAIN TEMPLE (JP)") {
+      // The briefing and the messages are CP932: the title word and the first message begin with
+      // the double-byte codes of their first two kanji.
+      EXPECT_EQ(std::string(briefing_text).substr(0, 4), "\x8e\x52\x8e\x9b");
+      EXPECT_EQ(std::string(message_lines[0]).substr(0, 4), "\x96\xda\x95\x57");
+    }
     run_frames(60);
     check_standing(what);
   }
