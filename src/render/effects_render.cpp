@@ -4,7 +4,6 @@
 
 #include "characters/bullets.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"
 #include "objects/weapon_items.h"
