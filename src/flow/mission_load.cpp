@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "render/device.h"
+#include "render/effects_render.h"
 #include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
@@ -156,6 +157,9 @@ void read_message_file(const char* path) {
     strip_newline(line);
   }
   std::fclose(f);
+  // The captions are drawn mid-mission; their glyphs are made now so that play allocates nothing.
+  for (const char* line : message_lines)
+    if (line[0]) prepare_font_text(line, 0);
 }
 
 // --- placing the world ------------------------------------------------------------------------
