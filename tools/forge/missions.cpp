@@ -102,13 +102,15 @@ bool write_points_and_messages(const PointSource& mission, const fs::path& pd1) 
   return true;
 }
 
-// A picture name in a mission: "plan" is the top-down plan forge draws, anything else a picture
-// already in data/briefing/.
+// A picture name in a mission: "plan" is the top-down plan forge draws, "routes" the same plan
+// with the routes on it, anything else a picture already in data/briefing/.
 std::string briefing_picture(const std::string& name, const BlockSource& map,
                              const PointSource& mission, const fs::path& briefing_dir,
                              const std::string& plan_name, bool& ok) {
-  if (name != "plan") return name;
-  ok = write_bmp((briefing_dir / (plan_name + ".bmp")).string(), draw_plan(map, mission)) && ok;
+  if (name != "plan" && name != "routes") return name;
+  ok = write_bmp((briefing_dir / (plan_name + ".bmp")).string(),
+                 draw_plan(map, mission, name == "routes")) &&
+       ok;
   return plan_name;
 }
 

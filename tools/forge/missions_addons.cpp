@@ -95,9 +95,9 @@ std::string drum_model(const std::string& texture) {
   std::vector<float> pos, uv, nrm;
   std::vector<std::vector<int>> faces;
   auto vertex = [&](float x, float y, float z, float u, float v, float nx, float ny, float nz) {
-    pos.insert(pos.end(), {x, y, z});
-    uv.insert(uv.end(), {u, v});
-    nrm.insert(nrm.end(), {nx, ny, nz});
+    for (float f : {x, y, z}) pos.push_back(f);
+    for (float f : {u, v}) uv.push_back(f);
+    for (float f : {nx, ny, nz}) nrm.push_back(f);
     return static_cast<int>(pos.size() / 3 - 1);
   };
   for (int i = 0; i < SIDES; ++i) {
@@ -225,9 +225,10 @@ bool forge_addon(const fs::path& src, const fs::path& addon_out) {
   if (info.has_prop && !write_prop(info, dir, game_dir)) return false;
   std::string pics[2];
   for (size_t i = 0; i < mission.pictures.size(); ++i) {
-    std::string file = mission.pictures[i] == "plan" ? (i ? "plan2.bmp" : "plan.bmp")
-                                                     : mission.pictures[i];
-    if (mission.pictures[i] == "plan" && !write_bmp((dir / file).string(), draw_plan(map, mission)))
+    const std::string& pic = mission.pictures[i];
+    bool drawn = pic == "plan" || pic == "routes";
+    std::string file = drawn ? (i ? "plan2.bmp" : "plan.bmp") : pic;
+    if (drawn && !write_bmp((dir / file).string(), draw_plan(map, mission, pic == "routes")))
       return false;
     pics[i] = game_dir + file;
   }

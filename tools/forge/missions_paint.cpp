@@ -234,6 +234,24 @@ void ring(Picture& pic, float cx, float cy, float radius, int r, int g, int b) {
     }
 }
 
+// Roofs and ceilings would hide the rooms under them: thin wide slabs well above the ground are
+// left out of the plan.
+bool is_ceiling(const SourceBlock& b) {
+  float lo = *std::min_element(b.y, b.y + 8), hi = *std::max_element(b.y, b.y + 8);
+  float x0 = *std::min_element(b.x, b.x + 8), x1 = *std::max_element(b.x, b.x + 8);
+  float z0 = *std::min_element(b.z, b.z + 8), z1 = *std::max_element(b.z, b.z + 8);
+  return hi - lo <= 12 && lo >= 25 && (x1 - x0) * (z1 - z0) > 4000;
+}
+
+void line(Picture& pic, Pt a, Pt b, int r, int g, int bl) {
+  int n = static_cast<int>(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))) + 1;
+  for (int i = 0; i <= n; ++i) {
+    float t = static_cast<float>(i) / n;
+    set_px(pic, static_cast<int>(a.x + (b.x - a.x) * t), static_cast<int>(a.y + (b.y - a.y) * t), r,
+           g, bl);
+  }
+}
+
 const SourcePoint* point_with_tag(const PointSource& m, int tag) {
   for (const SourcePoint& p : m.points)
     if (p.tag == tag) return &p;
@@ -294,7 +312,7 @@ bool paint_texture(const TexturePaint& paint, uint32_t seed, Picture& out) {
   return true;
 }
 
-Picture draw_plan(const BlockSource& map, const PointSource& mission) {
+Picture draw_plan(const BlockSource& map, const PointSource& mission, bool routes) {
   Picture pic;
   pic.width = pic.height = PLAN_SIZE;
   pic.rgb.assign(PLAN_SIZE * PLAN_SIZE * 3, 0);
@@ -322,15 +340,39 @@ Picture draw_plan(const BlockSource& map, const PointSource& mission) {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return top(a) < top(b); });
   for (size_t i : order) {
     const SourceBlock& b = map.blocks[i];
+    if (is_ceiling(b)) continue;
     std::vector<Pt> corners;
     for (int c = 0; c < 8; ++c) corners.push_back(to_pic(b.x[c], b.z[c]));
     int t = b.face_texture[0];
     TexturePaint paint = (t >= 0 && t < SOURCE_TEXTURES) ? map.paint[t] : TexturePaint{};
     if (paint.pattern.empty()) paint.r = paint.g = paint.b = 150;
     float h = (top(i) - y0) / std::max(1.0f, y1 - y0);
-    float light = 0.45f + 0.75f * h;
+    float light = 0.6f + 0.6f * h;
     fill_hull(pic, hull(corners), clamp_byte(paint.r * light), clamp_byte(paint.g * light),
               clamp_byte(paint.b * light));
+  }
+  if (routes) {
+    // Every route link in orange, then the player's route over them in light blue.
+    for (const SourcePoint& p : mission.points) {
+      if (p.kind != 3 && p.kind != 8) continue;
+      int links[2] = {p.kind == 3 ? p.param2 : p.param1, p.param2};
+      for (int k = p.kind == 3 ? 1 : 0; k < 2; ++k) {
+        const SourcePoint* q = point_with_tag(mission, links[k]);
+        if (q && (q->kind == 3 || q->kind == 8) && !(p.kind == 3 && p.param1 == 3))
+          line(pic, to_pic(p.x, p.z), to_pic(q->x, q->z), 230, 140, 40);
+      }
+    }
+    const SourcePoint* start = nullptr;
+    for (const SourcePoint& p : mission.points)
+      if ((p.kind == 1 || p.kind == 6) && p.tag == 0) start = &p;
+    const SourcePoint* at = start ? point_with_tag(mission, start->param2) : nullptr;
+    Pt from = start ? to_pic(start->x, start->z) : Pt{0, 0};
+    for (size_t steps = 0; at && at->kind == 3 && steps < mission.points.size(); ++steps) {
+      Pt to = to_pic(at->x, at->z);
+      line(pic, from, to, 120, 200, 255);
+      from = to;
+      at = point_with_tag(mission, at->param2);
+    }
   }
   // Objective marks: places to reach, and the characters or props a script waits on.
   std::vector<int> goal_tags;
@@ -350,6 +392,7 @@ Picture draw_plan(const BlockSource& map, const PointSource& mission) {
   for (const SourcePoint& p : mission.points) {
     Pt q = to_pic(p.x, p.z);
     if (p.kind == 2 || p.kind == 7) disc(pic, q.x, q.y, 1.5f, 230, 230, 230);
+    if (p.kind == 2 && p.param1 == 15) ring(pic, q.x, q.y, 6, 255, 230, 40);  // the case to carry
     if (p.kind == 5) disc(pic, q.x, q.y, 2.5f, 190, 140, 70);
     if (p.kind == 1 || p.kind == 6) {
       bool is_player = &p == player;

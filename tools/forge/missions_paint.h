@@ -17,5 +17,6 @@ bool write_bmp(const std::string& path, const Picture& pic);
 // crate, stone. False for an unknown pattern. `seed` varies the noise between maps.
 bool paint_texture(const TexturePaint& paint, uint32_t seed, Picture& out);
 bool is_known_pattern(const std::string& pattern);
-// The map seen from above with its characters and the objective marked (256 x 256).
-Picture draw_plan(const BlockSource& map, const PointSource& mission);
+// The map seen from above with its characters and the objective marked (256 x 256); with
+// `routes`, the routes too: the player's in light blue, everybody else's in orange.
+Picture draw_plan(const BlockSource& map, const PointSource& mission, bool routes = false);
