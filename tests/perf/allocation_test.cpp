@@ -72,7 +72,9 @@ TEST(NoAllocationDuringPlay, ThousandDrawnFramesOfTheHeaviestMission) {
     alloc_counting(false);
     EXPECT_EQ(mission_frames_seen, 1000);
     EXPECT_EQ(alloc_count_in_game(), 0) << "callers:\n" << describe_sites();
-    if (c.driver_counts) EXPECT_EQ(alloc_count(), 0) << "callers:\n" << describe_sites();
+    if (c.driver_counts) {
+      EXPECT_EQ(alloc_count(), 0) << "callers:\n" << describe_sites();
+    }
     std::printf("[ %s ] %ld allocations in 1000 frames, %ld by the game\n", c.name, alloc_count(),
                 alloc_count_in_game());
   }
