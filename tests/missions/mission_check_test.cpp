@@ -45,6 +45,10 @@ const std::string& pack() {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return out;
   }();
+  // The pack is some 40 MB: it goes when the process ends.
+  static const struct Remove {
+    ~Remove() { fs::remove_all(dir); }
+  } remove;
   return dir;
 }
 
