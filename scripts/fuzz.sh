@@ -5,9 +5,10 @@
 #   scripts/fuzz.sh                 short mode: about 20 s per target (what ./test.sh runs)
 #   scripts/fuzz.sh --long          until each target has made a million executions, in parallel
 #                                   workers, at most an hour per target
-#   --seconds N   time per target (short mode) or the cap per target (long mode)
+#   --seconds N   time per target (short mode; or VELTRANE_FUZZ_SECONDS) or the cap per target
+#                 (long mode)
 #   --runs N      executions per target in long mode (default 1000000)
-#   --jobs N      processes at once (default: the number of cores)
+#   --jobs N      processes at once (default: VELTRANE_JOBS, else the number of cores)
 #   --targets "a b"  only these targets (names as in build-fuzz/fuzz_targets.txt)
 #   --game DIR    content pack to make the seeds from (default build/game, else built here)
 #
@@ -23,7 +24,7 @@ build=$root/build-fuzz
 mode=short
 seconds=""
 runs=1000000
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=""
 game=""
 while [ $# -gt 0 ]; do
@@ -39,7 +40,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -z "$seconds" ] && { [ "$mode" = short ] && seconds=20 || seconds=3600; }
+[ -z "$seconds" ] && { [ "$mode" = short ] && seconds=${VELTRANE_FUZZ_SECONDS:-20} || seconds=3600; }
 [ "$jobs" -lt 1 ] && jobs=1
 
 start=$(date +%s)

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-asan
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 if [ "${1:-}" = "--jobs" ]; then jobs=$2; shift 2; fi
 [ "$jobs" -lt 2 ] && jobs=2
 
@@ -17,7 +17,12 @@ cmake --build "$build" -j "$jobs"
 cmake --build "$build" --target content | tail -n 1
 built=$(date +%s)
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+# The graphics drivers stay mapped to the end (scripts/keep_modules.c), so what Mesa keeps for the
+# life of the process is still reachable when LeakSanitizer looks, rather than a leak from an
+# unknown module; the shim must come before the sanitizer runtime, hence verify_asan_link_order=0.
+cc -shared -fPIC -O2 -o "$build/libkeep_modules.so" scripts/keep_modules.c
+export LD_PRELOAD=$PWD/$build/libkeep_modules.so
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=report_objects=1
 cd "$build"

@@ -7,12 +7,13 @@
 # after the first.
 #
 #   scripts/soak.sh [--jobs N] [--frames N] [--loads N]
+#   (or VELTRANE_SOAK_FRAMES / VELTRANE_SOAK_LOADS in the environment)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-asan
-jobs=$(nproc 2>/dev/null || echo 2)
-frames=3000
-loads=100
+jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+frames=${VELTRANE_SOAK_FRAMES:-3000}
+loads=${VELTRANE_SOAK_LOADS:-100}
 while [ $# -gt 0 ]; do
   case "$1" in
     --jobs) jobs=$2; shift ;;
