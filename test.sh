@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the content pack and runs every test.
+# Installs what is missing, builds, makes the content pack, runs every test, then gives each
+# reader of outside files a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
 jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -lt 2 ] && jobs=2
-cd build
-ctest --output-on-failure -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+scripts/fuzz.sh
