@@ -24,7 +24,7 @@ cc -shared -fPIC -O2 -o "$build/libkeep_modules.so" scripts/keep_modules.c
 export LD_PRELOAD=$PWD/$build/libkeep_modules.so
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=report_objects=1
+export LSAN_OPTIONS=report_objects=1:suppressions=$PWD/scripts/lsan.supp
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"
 echo "sanitize.sh: built in $((built - start)) s, tests in $(($(date +%s) - built)) s"
