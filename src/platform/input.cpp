@@ -128,6 +128,8 @@ static void set_relative(bool on) {
   }
 }
 
+void (*input_snapshot_hook)(const uint8_t keys[256]) = nullptr;
+
 void input_read_keys(uint8_t out[256]) {
   std::memset(out, 0, 256);
   if (scripted) {
@@ -138,6 +140,7 @@ void input_read_keys(uint8_t out[256]) {
     if (relative && snapshots - last_recentre > RECENTRE_GRACE) set_relative(false);
   }
   add_either_side(out);
+  if (input_snapshot_hook) input_snapshot_hook(out);
 }
 
 void input_get_cursor(int* x, int* y) {

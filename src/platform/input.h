@@ -17,6 +17,9 @@
 #include <cstdint>
 
 void input_read_keys(uint8_t out[256]);
+// Called with every snapshot input_read_keys has just taken, the pointer already where the frame
+// will read it (a recorder keeps both); none when null.
+extern void (*input_snapshot_hook)(const uint8_t keys[256]);
 
 void input_get_cursor(int* x, int* y);
 void input_set_cursor(int x, int y);
