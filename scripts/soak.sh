@@ -32,7 +32,9 @@ cmake --build "$build" --target content | tail -n 1
 built=$(date +%s)
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
+# A small quarantine: with the default 256 MB of freed memory held back, the resident size would
+# measure the sanitizer rather than the game. Use after free of recent blocks is still caught.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:quarantine_size_mb=4
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 log=$build/soak.log
 rc=0
