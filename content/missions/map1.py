@@ -1,0 +1,123 @@
+from lib import Map, Mission
+from kinds import *
+
+def build():
+    m = Map('map1', 'BUILDING')
+    m.texture(0, 'concrete.bmp', 'concrete', (160, 160, 155), (100, 100, 98))
+    m.texture(1, 'plaster.bmp', 'plaster', (210, 200, 180), (140, 130, 110))
+    m.texture(2, 'tiles.bmp', 'tiles', (190, 190, 200), (90, 90, 100))
+    m.texture(3, 'brick.bmp', 'brick', (150, 90, 70), (190, 185, 175))
+    m.texture(4, 'wood.bmp', 'wood', (150, 100, 60), (90, 55, 30))
+    m.texture(5, 'metal.bmp', 'metal', (130, 135, 140), (80, 85, 90))
+    m.texture(6, 'asphalt.bmp', 'asphalt', (70, 70, 75), (40, 40, 45))
+    m.comment('courtyard and its wall')
+    m.ground(-300, -250, 300, 250, 6)
+    m.room(-310, -260, 310, 260, -10, 40, 3, t=10, note='courtyard wall')
+    m.comment('the building: two floors, ground 0..30, upper floor 34..64')
+    wall = {'s': [(-100, 16, 24), (60, 16, 24)], 'n': [(0, 16, 24)], 'e': [(20, 16, 24)], 'w': [(-40, 16, 24)]}
+    m.room(-160, -100, 160, 100, 0, 64, 3, doors=wall, note='outer wall')
+    # doors in the upper storey onto the outer world would be a fall; the outer wall is solid above 24
+    m.comment('ground floor: tiled floor, a corridor wall along x with three doors')
+    m.box(-156, 0, -96, 156, 1, 96, 2, 'tiled floor')
+    m.wall_x(-156, 156, 0, 1, 29, 1, doors=[(-110, 14, 24), (0, 14, 24), (110, 14, 24)], note='corridor wall')
+    m.wall_z(4, 96, -40, 1, 29, 1, doors=[(50, 14, 24)], note='office partition')
+    m.comment('ramp to the upper floor, rising toward +x in the middle of the south hall')
+    m.ramp(60, 1, -60, 140, 34, -36, '+x', 2, 1, 'stair ramp')
+    m.comment('upper floor slab with the stair hole over the ramp, railings along the hole')
+    m.box(-156, 30, -96, 60, 34, 96, 0, 'slab west of the hole')
+    m.box(140, 30, -96, 156, 34, 96, 0, 'slab east of the hole (the ramp arrives here)')
+    m.box(60, 30, -96, 140, 34, -60, 0, 'slab south of the hole')
+    m.box(60, 30, -36, 140, 34, 96, 0, 'slab north of the hole')
+    m.box(60, 34, -36, 140, 44, -33, 5, 'railing north of the hole')
+    m.box(60, 34, -63, 140, 44, -60, 5, 'railing south of the hole')
+    m.comment('upper floor: rooms')
+    m.wall_z(-72, 96, 0, 34, 30, 1, doors=[(-20, 14, 24), (60, 14, 24)], note='upper partition')
+    m.wall_x(-156, 0, 30, 34, 30, 1, doors=[(-80, 14, 24)], note='upper room wall')
+    m.box(-160, 64, -100, 160, 68, 100, 0, 'roof')
+    m.comment('furniture: desks and cabinets (cover)')
+    for (x, z) in ((-120, 40), (-120, 70), (-80, 40), (-80, 70)):
+        m.box(x - 12, 1, z - 6, x + 12, 9, z + 6, 4, 'desk')
+    m.box(100, 1, 60, 150, 16, 70, 5, 'cabinets')
+    for (x, z) in ((-100, 60), (-60, 60), (40, 10), (100, 40)):
+        m.box(x - 10, 34, z - 5, x + 10, 42, z + 5, 4, 'upper desk')
+    m.comment('courtyard: parked van, planters, a shed')
+    m.box(-250, 0, 140, -190, 22, 170, 5, 'van')
+    m.box(200, 0, -200, 260, 8, -190, 0, 'planter')
+    m.box(200, 0, 190, 260, 8, 200, 0, 'planter')
+    m.box(-260, 0, -200, -240, 12, -160, 4, 'stacked pallets')
+    m.room(190, 120, 280, 220, 0, 30, 3, doors={'w': [(170, 14, 24)]}, roof=5, note='shed')
+    m.box(-20, 0, 150, 20, 14, 170, 0, 'low wall in the courtyard')
+    spots = dict(gate=(0, -220), court_w=(-220, 0), court_e=(230, 0), court_n=(0, 200), court_ne=(240, 90),
+                 hall_w=(-120, -40), hall_e=(20, -40), hall_m=(-60, -60), office=(-100, 20), office2=(-120, 85),
+                 room_ne=(80, 40), room_n=(20, 80), stair_top=(148, -10, 34), ramp_top=(148, -48, 34), up_w=(-100, -30, 34),
+                 up_e=(100, -30, 34), up_ne=(100, 70, 34), up_nw=(-100, 70, 34), up_mid=(-40, 50, 34),
+                 shed=(235, 170), van=(-220, 110), stair_foot=(45, -48))
+    for k, v in spots.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
+    m.write()
+
+    # --- extermination ---
+    ms = Mission(m, 'ext', 'extermination', sky=2)
+    ms.brief('BUILDING EXTERMINATION', '',
+             'A crew of armed men has taken the', 'two-storey block in the courtyard.',
+             'Clear the ground floor, then go up', 'the ramp in the south-east room and',
+             'clear the upper floor.', '',
+             'Threats: about a dozen men with', 'rifles and pistols. Two watch the', 'courtyard from the van and the shed.')
+    c = Cast(ms)
+    ms.patrol('pl', ['gate', 'hall_m', 'hall_w', 'office', 'room_ne', 'stair_foot', 'ramp_top', 'stair_top', 'up_w', 'up_nw', 'up_ne'], 'walk')
+    ms.human('player', 'gate', 0, c.prof(9, 0), 'pl_0', player=True)
+    ms.weapon((20, -210), 10, 90)
+    c.add('van', 90, 3, 1, ('watch',))
+    c.add('shed', 270, 2, 1, ('patrol', ['shed', 'court_ne', 'court_e']))
+    c.add('hall_w', 90, 4, 1, ('hold',))
+    c.add('hall_e', 180, 3, 1, ('patrol', ['hall_e', 'hall_m', 'hall_w']))
+    c.add('office', 180, 28, 1, ('watch',))
+    c.add('room_ne', 200, 27, 1, ('face', 180))
+    c.add('room_n', 180, 26, 1, ('hold',))
+    c.add('up_w', 90, 2, 1, ('patrol', ['up_w', 'up_mid', 'up_nw']))
+    c.add('up_e', 270, 39, 1, ('hold',))
+    c.add('up_ne', 180, 40, 1, ('watch',))
+    c.add('court_w', 90, 5, 1, ('fork', ['court_w', 'van'], ['court_w', 'court_n']))
+    c.add('up_nw', 120, 17, 1, ('throw', 'stair_top', ['up_mid']))
+    extermination(ms, c, 'The upper floor is reached by the ramp in the south-east room.')
+    finish(ms, c); ms.write()
+
+    # --- kill the target ---
+    ms = Mission(m, 'kt', 'kill the target', sky=3)
+    ms.brief('BUILDING: KILL THE TARGET', '',
+             'An arms dealer is meeting buyers on', 'the upper floor of the block.',
+             'He wears a white suit (the ring on', 'the plan). Kill him; the guards do',
+             'not matter once he is down.', '',
+             'Threats: bodyguards with pistols', 'and submachine guns on both floors.')
+    c = Cast(ms)
+    ms.patrol('pl', ['gate', 'hall_e', 'stair_foot', 'ramp_top', 'stair_top', 'up_e', 'up_ne', 'up_nw'], 'walk')
+    ms.human('player', 'gate', 0, c.prof(8, 0), 'pl_0', player=True)
+    target = c.add('up_nw', 150, 12, 1, ('patrol', ['up_nw', 'up_mid']), label='target')
+    c.add('up_mid', 90, 34, 1, ('follow', 'target'))
+    c.add('up_ne', 200, 37, 1, ('watch',))
+    c.add('hall_m', 0, 11, 1, ('patrol', ['hall_m', 'hall_e', 'hall_w']))
+    c.add('office', 160, 38, 1, ('hold',))
+    c.add('court_e', 270, 35, 1, ('patrol', ['court_e', 'court_ne', 'court_n']))
+    c.add('up_e', 270, 7, 1, ('hold',))
+    ms.weapon((-20, -210), 20, 90)
+    kill_target(ms, c, target, 'Kill the dealer in the white suit, upper floor.')
+    finish(ms, c); ms.write()
+
+    # --- defend target ---
+    ms = Mission(m, 'def', 'defend target', sky=2)
+    ms.brief('BUILDING: DEFEND TARGET', '',
+             'A witness is hiding in the ground', 'floor office. Hold the building with',
+             'him until every attacker is down.', 'He follows you; keep him behind cover.', '',
+             'Threats: raiders coming through the', 'courtyard gates and over the shed,', 'one with case bombs.')
+    c = Cast(ms)
+    ms.patrol('pl', ['office', 'hall_w', 'hall_m', 'hall_e', 'gate', 'court_e', 'court_n'], 'walk')
+    ms.human('player', 'office2', 180, c.prof(1, 0), 'pl_0', player=True)
+    witness = c.add('office', 0, 15, 0, ('follow', 'player'), label='witness')
+    c.add('gate', 0, 5, 1, ('path', ['gate', 'hall_m', 'hall_w'], 'run', 'hold'))
+    c.add('court_w', 90, 6, 1, ('path', ['court_w', 'office'], 'walk', 'hold'))
+    c.add('court_e', 270, 3, 1, ('rush', ['court_e', 'hall_e', 'hall_m']))
+    c.add('shed', 270, 16, 1, ('throw', 'hall_e', ['court_ne']))
+    c.add('court_n', 180, 2, 1, ('patrol', ['court_n', 'van']))
+    c.add('van', 0, 4, 1, ('hold',))
+    c.add('up_e', 270, 28, 1, ('path', ['up_e', 'stair_top', 'ramp_top', 'stair_foot', 'hall_e'], 'walk', 'watch'))
+    defend(ms, c, witness, 'Keep the witness alive until every raider is down.')
+    finish(ms, c); ms.write()

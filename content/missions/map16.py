@@ -1,0 +1,95 @@
+from lib import Map, Mission
+from kinds import *
+
+def build():
+    m = Map('map16', 'RELIC')
+    m.texture(0, 'grass.bmp', 'grass', (85, 125, 55), (40, 70, 28))
+    m.texture(1, 'stone.bmp', 'stone', (175, 165, 130), (105, 98, 75))
+    m.texture(2, 'temple.bmp', 'brick', (160, 150, 115), (120, 112, 85))
+    m.texture(3, 'moss.bmp', 'rock', (100, 115, 80), (55, 65, 40))
+    m.texture(4, 'sand.bmp', 'sand', (190, 175, 135), (140, 125, 90))
+    m.texture(5, 'gold.bmp', 'metal', (210, 170, 60), (130, 95, 20))
+    m.comment('a jungle clearing walled by cliffs')
+    m.ground(-360, -360, 360, 360, 0)
+    m.room(-370, -370, 370, 370, -10, 60, 3, t=14, note='cliffs')
+    m.comment('the stepped pyramid: three tiers, a ramp up the south face, the altar on top')
+    m.box(-120, 0, -20, 120, 20, 220, 2, 'tier 1')
+    m.box(-80, 20, 40, 80, 40, 180, 2, 'tier 2')
+    m.box(-40, 40, 95, 40, 60, 145, 2, 'tier 3')
+    m.ramp(-20, 0, -80, 20, 20, -20, '+z', 1, 1, 'south ramp to tier 1')
+    m.ramp(-20, 20, 0, 20, 40, 40, '+z', 1, 1, 'ramp to tier 2, from a landing on tier 1')
+    m.ramp(-15, 40, 60, 15, 60, 95, '+z', 1, 1, 'ramp to tier 3, from a landing on tier 2')
+    m.box(-10, 60, 115, 10, 68, 125, 5, 'altar')
+    m.comment('temple courtyard south of the pyramid: columns, broken walls, a pool')
+    for x in (-200, -140, 140, 200):
+        for z in (-200, -100):
+            m.box(x - 8, 0, z - 8, x + 8, 40, z + 8, 1, 'column')
+    m.box(-260, 0, -300, -100, 14, -292, 3, 'broken wall'); m.box(100, 0, -300, 260, 20, -292, 3, 'broken wall')
+    m.box(-60, 0, -260, 60, 1, -180, 4, 'sand of the old pool')
+    m.box(-60, 0, -264, 60, 6, -260, 1, 'pool rim'); m.box(-60, 0, -180, 60, 6, -176, 1, 'pool rim')
+    m.comment('side shrines east and west, with roofs')
+    m.room(-320, 0, -220, 120, 0, 30, 2, doors={'e': [(60, 16, 26)]}, roof=1, note='west shrine')
+    m.room(220, 0, 320, 120, 0, 30, 2, doors={'w': [(60, 16, 26)]}, roof=1, note='east shrine')
+    m.box(-300, 0, 40, -280, 10, 80, 5, 'west shrine idol'); m.box(280, 0, 40, 300, 10, 80, 5, 'east shrine idol')
+    m.comment('fallen stones in the jungle')
+    for (x0, z0, x1, z1, h) in ((-250, 200, -210, 240, 12), (200, 250, 260, 270, 16), (-150, 300, -100, 320, 10), (150, -40, 190, -10, 14), (-190, -40, -160, 0, 18)):
+        m.box(x0, 0, z0, x1, h, z1, 3, 'fallen stone')
+    sp = dict(south=(0, -330), pool=(0, -220), court_w=(-170, -150), court_e=(170, -150), foot=(0, -100), t1=(60, -5, 20), t1w=(-100, 100, 20),
+              t1e=(100, 100, 20), t2=(-50, 60, 40), t2e=(60, 100, 40), top=(25, 110, 60), altar=(0, 105, 60), shrine_w=(-260, 60), shrine_e=(260, 60),
+              door_w=(-200, 60), door_e=(200, 60), nw=(-300, 300), ne=(300, 320), n=(0, 300), w=(-330, -200), e=(330, -200), behind=(0, 250))
+    for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
+    m.write()
+
+    ms = Mission(m, 'cap', 'capture', sky=1)
+    ms.brief('RELIC: CAPTURE', '',
+             'Looters have found the relic case in', 'the east shrine. Take it from them', 'and set it back on the altar at the',
+             'top of the pyramid. Keep a hand free.', '', 'Threats: looters with rifles on the', 'pyramid and in the courtyard.')
+    c = Cast(ms)
+    ms.patrol('pl', ['south', 'court_e', 'door_e', 'shrine_e', 'door_e', 'foot', 't1', 't2', 'top'], 'walk')
+    ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True, one_weapon=True)
+    for sp, t, b in (('shrine_e', 17, ('hold',)), ('door_e', 35, ('watch',)), ('t1w', 17, ('watch',)), ('t2e', 12, ('watch',)), ('court_w', 37, ('patrol', ['court_w', 'pool'])),
+                     ('n', 16, ('throw', 'foot', ['behind']))):
+        c.add(sp, 180, t, 1, b)
+    capture(ms, c, 'player', (290, 100), 'altar', 'Carry the relic case to the altar on the pyramid.')
+    finish(ms, c); ms.write()
+
+    ms = Mission(m, 'def', 'defend target', sky=1)
+    ms.brief('RELIC: DEFEND TARGET', '',
+             'A professor is studying the altar.', 'A looter gang is closing in from the', 'jungle. Keep her alive; she follows',
+             'you.', '', 'Threats: a dozen looters and the', 'dead they woke in the shrines.')
+    c = Cast(ms)
+    ms.patrol('pl', ['top', 't2', 't1', 'foot', 'pool', 'court_w', 'court_e'], 'walk')
+    ms.human('player', 'top', 180, c.prof(27, 0), 'pl_0', player=True)
+    p = c.add((-20, 105, 60), 180, 18, 0, ('follow', 'player'), label='professor')
+    for sp, t, b in (('south', 17, ('path', ['south', 'pool', 'foot', 't1'], 'run', 'hold')), ('w', 35, ('rush', ['w', 'court_w', 'foot'])), ('e', 12, ('path', ['e', 'court_e', 'foot'], 'walk', 'hold')),
+                     ('shrine_w', 29, ('patrol', ['shrine_w', 'door_w', 'court_w', 'foot'])), ('shrine_e', 30, ('patrol', ['shrine_e', 'door_e', 'court_e', 'foot'])),
+                     ('ne', 16, ('throw', 't1e', ['behind'])), ('nw', 38, ('path', ['nw', 't1w'], 'walk', 'watch'))):
+        c.add(sp, 0, t, 1, b)
+    defend(ms, c, p, 'Keep the professor alive.')
+    finish(ms, c); ms.write()
+
+    ms = Mission(m, 'ext', 'extermination', sky=4)
+    ms.brief('RELIC EXTERMINATION', '',
+             'The relic woke the dead of the', 'temple. Zombies walk the courtyard', 'and the shrines, and looters still',
+             'hold the pyramid. Clear them all.', '', 'Threats: zombies, riflemen up top.')
+    c = Cast(ms)
+    ms.patrol('pl', ['south', 'pool', 'court_w', 'door_w', 'shrine_w', 'court_e', 'door_e', 'shrine_e', 'foot', 't1', 't2', 'top'], 'walk')
+    ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)
+    ms.weapon((20, -320), 19, 48)
+    for sp, t in (('court_w', 29), ('court_e', 30), ('shrine_w', 31), ('shrine_e', 32), ('pool', 29)):
+        c.add(sp, 0, t, 1, ('patrol', [sp, 'foot']))
+    for sp, t in (('top', 4), ('t2e', 1), ('t1w', 3)):
+        c.add(sp, 180, t, 1, ('watch',))
+    extermination(ms, c)
+    finish(ms, c); ms.write()
+
+    ms = Mission(m, 'demo', 'demo', pictures=())
+    c = Cast(ms)
+    ms.note('soldiers storm the pyramid held by looters')
+    ms.patrol('pl', ['pool', 'foot'], 'walk')
+    ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)
+    for sp, t in (('court_w', 39), ('court_e', 40), ('w', 26), ('e', 27)):
+        c.add(sp, 0, t, 0, ('path', [sp, 'pool', 'foot'], 'walk', 'watch'))
+    for sp, t in (('t1', 17), ('t1w', 35), ('t1e', 37), ('t2', 12), ('top', 10)):
+        c.add(sp, 180, t, 1, ('watch',))
+    finish(ms, c); ms.write()

@@ -1,0 +1,99 @@
+from lib import Map, Mission
+from kinds import *
+
+def build():
+    m = Map('map3', 'DESERT TOWN')
+    m.texture(0, 'sand.bmp', 'sand', (220, 190, 130), (170, 140, 90))
+    m.texture(1, 'adobe.bmp', 'plaster', (200, 160, 110), (150, 110, 70))
+    m.texture(2, 'stone.bmp', 'stone', (190, 170, 140), (110, 95, 75))
+    m.texture(3, 'wood.bmp', 'wood', (140, 100, 60), (80, 55, 30))
+    m.texture(4, 'brick.bmp', 'brick', (180, 140, 100), (220, 210, 190))
+    m.texture(5, 'cloth.bmp', 'tiles', (170, 60, 50), (220, 200, 150))
+    m.comment('desert floor and the town wall')
+    m.ground(-340, -340, 340, 340, 0)
+    m.room(-350, -350, 350, 350, -10, 40, 4, t=14, note='town wall')
+    m.comment('the square: a well in the middle, paved')
+    m.box(-80, 0, -80, 80, 1, 80, 2, 'paving')
+    m.box(-12, 1, -12, 12, 10, 12, 2, 'well')
+    m.comment('houses: flat roofs, some reached by ramps')
+    houses = [(-280, -280, -160, -180, {'n': [(-220, 14, 24)]}), (-120, -280, 0, -180, {'n': [(-60, 14, 24)], 'e': [(-230, 14, 24)]}),
+              (60, -290, 200, -170, {'n': [(130, 14, 24)], 'w': [(-250, 14, 24)]}), (160, -120, 290, -20, {'w': [(-70, 14, 24)]}),
+              (170, 60, 290, 180, {'w': [(120, 14, 24)], 's': [(230, 14, 24)]}), (-60, 170, 80, 290, {'s': [(10, 14, 24)]}),
+              (-290, 60, -170, 180, {'e': [(75, 14, 24)]}), (-290, -120, -180, -20, {'e': [(-70, 14, 24)], 'n': [(-235, 14, 24)]})]
+    for i, (x0, z0, x1, z1, d) in enumerate(houses):
+        m.room(x0, z0, x1, z1, 0, 30, 1, doors=d, roof=1, note='house %d' % i)
+    m.comment('ramps up onto two roofs')
+    m.ramp(205, 0, -170, 235, 34, -120, '+z', 4, 1, 'ramp to the roof of house 3')
+    m.ramp(-170, 0, 100, -110, 34, 130, '-x', 4, 1, 'ramp to the roof of house 6')
+    m.comment('market stalls: counters and awnings')
+    for i, x in enumerate((-200, -140, 100, 150)):
+        m.box(x - 20, 0, -5, x + 20, 10, 5, 3, 'stall counter')
+        m.box(x - 22, 24, -12, x + 22, 26, 12, 5, 'awning')
+        m.box(x - 22, 0, -12, x - 20, 24, -10, 3, 'awning pole')
+        m.box(x + 20, 0, 10, x + 22, 24, 12, 3, 'awning pole')
+    m.comment('walls and cover in the streets')
+    m.box(-40, 0, 110, 40, 12, 118, 4, 'garden wall')
+    m.box(100, 0, 100, 140, 16, 130, 3, 'cart')
+    m.box(-140, 0, -140, -110, 14, -110, 3, 'crates')
+    m.box(280, 0, -300, 320, 20, -240, 2, 'rubble')
+    sp = dict(gate=(0, -320), square_s=(0, -100), square_n=(0, 100), square_w=(-100, 0), square_e=(110, 40),
+              h0=(-220, -230), h1=(-60, -230), h2=(130, -230), h3=(225, -70), h4=(230, 120), h5=(10, 230), h6=(-230, 120), h7=(-235, -70),
+              roof3=(225, -70, 34), roof6=(-230, 150, 34), ramp3=(220, -190), ramp6=(-85, 115), street_e=(310, 0), street_w=(-320, 0),
+              street_n=(0, 320), ne=(310, 310), nw=(-310, 310), se=(310, -200), sw=(-320, -320))
+    for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
+    m.write()
+
+    ms = Mission(m, 'ext', 'extermination', sky=3)
+    ms.brief('DESERT TOWN EXTERMINATION', '',
+             'Insurgents have dug into a small', 'desert town. Clear every street and',
+             'every house.', '', 'Two of them watch from the roofs of', 'the east and west houses; ramps lead',
+             'up there. The market is open ground.', '', 'Threats: rifles and case bombs.')
+    c = Cast(ms)
+    ms.patrol('pl', ['gate', 'square_s', 'square_w', 'h7', 'square_n', 'h5', 'h4', 'street_e', 'h3', 'h2'], 'walk')
+    ms.human('player', 'gate', 0, c.prof(27, 0), 'pl_0', player=True)
+    c.add('roof3', 270, 17, 1, ('watch',))
+    c.add('roof6', 90, 17, 1, ('watch',))
+    c.add('square_n', 180, 35, 1, ('patrol', ['square_n', 'square_e', 'square_s', 'square_w']))
+    for sp in ('h0', 'h1', 'h2', 'h4', 'h5'):
+        c.add(sp, 0, 17, 1, ('hold',))
+    c.add('street_e', 270, 16, 1, ('throw', 'square_e', ['street_e']))
+    c.add('nw', 90, 35, 1, ('patrol', ['nw', 'street_n', 'ne']))
+    ms.weapon((20, -300), 9, 80)
+    extermination(ms, c)
+    finish(ms, c); ms.write()
+
+    ms = Mission(m, 'kt', 'kill the target', sky=3)
+    ms.brief('DESERT TOWN: KILL THE TARGET', '',
+             'A warlord visits the market this', 'afternoon. He walks between the',
+             'north house and the well with two', 'guards. Kill him and get clear.', '',
+             'Threats: his guards follow him; more', 'men wait in the houses.')
+    c = Cast(ms)
+    ms.patrol('pl', ['gate', 'square_s', 'square_n', 'h5'], 'walk')
+    ms.human('player', 'gate', 0, c.prof(28, 0), 'pl_0', player=True)
+    boss = c.add('h5', 180, 39, 1, ('patrol', ['h5', 'square_n', 'square_e', 'square_n']), label='warlord')
+    c.add((30, 230), 180, 17, 1, ('follow', 'warlord'))
+    c.add((-10, 250), 180, 12, 1, ('follow', 'warlord'))
+    c.add('h4', 270, 35, 1, ('hold',))
+    c.add('h6', 90, 35, 1, ('hold',))
+    c.add('roof3', 270, 17, 1, ('watch',))
+    c.add('street_w', 90, 19, 1, ('patrol', ['street_w', 'square_w']))
+    c.add('square_w', 0, 21, 1, ('patrol', ['square_w', 'h7']))
+    kill_target(ms, c, boss, 'Kill the warlord near the north house.')
+    finish(ms, c); ms.write()
+
+    ms = Mission(m, 'def', 'defend target', sky=3)
+    ms.brief('DESERT TOWN: DEFEND TARGET', '',
+             'A doctor is running a clinic in the', 'west house. Raiders will come for',
+             'her from the north and east gates.', 'She follows you: keep her out of', 'the line of fire.', '',
+             'Threats: a dozen raiders, some', 'rushing, one throwing case bombs.')
+    c = Cast(ms)
+    ms.patrol('pl', ['h6', 'square_w', 'square_n', 'square_e', 'square_s'], 'walk')
+    ms.human('player', 'h6', 90, c.prof(2, 0), 'pl_0', player=True)
+    doc = c.add((-250, 100), 90, 18, 0, ('follow', 'player'), label='doctor')
+    for sp, t, beh in (('ne', 17, ('rush', ['ne', 'square_n', 'h6'])), ('street_n', 35, ('path', ['street_n', 'h5', 'square_n'], 'run', 'hold')),
+                       ('street_e', 16, ('throw', 'square_w', ['square_e'])), ('se', 17, ('path', ['se', 'h3', 'square_e'], 'walk', 'watch')),
+                       ('nw', 12, ('path', ['nw', 'roof6'], 'walk', 'watch')), ('h4', 35, ('hold',)), ('h2', 17, ('patrol', ['h2', 'square_s'])),
+                       ('street_w', 21, ('rush', ['street_w', 'h6']))):
+        c.add(sp, 180, t, 1, beh)
+    defend(ms, c, doc, 'Keep the doctor alive. She follows you.')
+    finish(ms, c); ms.write()
