@@ -121,6 +121,8 @@ TEST(MapSource, FaultsAreReportedWithTheirLine) {
       {"sky 12\n", false, "line 1: sky is one digit"},
       {"route 1 2 walk\n", false, "x y z"},
       {"caption start=3 line=0\n", false, "start= names script 0, 1 or 2"},
+      {"message 0123456789012345678901234567890123456789012345678901234567890123456789012\n", false,
+       "message 0 is longer than 72"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -229,6 +229,24 @@ bool assign_tags(std::vector<PendingPoint>& pending, std::map<std::string, int>&
 
 }  // namespace
 
+// A message longer than a line of the message table would run on into the next entry and shift
+// every later line; the briefing keeps 799 characters.
+bool check_text_limits(const PointSource& src, std::string& error) {
+  for (size_t i = 0; i < src.messages.size(); ++i) {
+    if (src.messages[i].size() > SOURCE_MESSAGE_CHARS) {
+      error = "message " + std::to_string(i) + " is longer than 72 characters";
+      return false;
+    }
+  }
+  size_t total = 0;
+  for (const std::string& line : src.briefing) total += line.size() + 2;
+  if (total > SOURCE_BRIEFING_CHARS + 2) {
+    error = "the briefing text is longer than 799 characters";
+    return false;
+  }
+  return true;
+}
+
 bool parse_point_source(const std::string& text, PointSource& out, std::string& error) {
   out = PointSource{};
   std::vector<PendingPoint> pending;
@@ -274,6 +292,8 @@ bool parse_point_source(const std::string& text, PointSource& out, std::string& 
     error = "more than 256 points";
     return false;
   }
+  // CP932 text is measured once it is converted (see check_text_limits).
+  if (out.encoding.empty() && !check_text_limits(out, error)) return false;
   std::map<std::string, int> tag_of;
   if (!assign_tags(pending, tag_of, error)) return false;
   for (auto& pp : pending) {

@@ -60,6 +60,9 @@ struct PointSource {
 bool parse_block_source(const std::string& text, BlockSource& out, std::string& error);
 bool parse_point_source(const std::string& text, PointSource& out, std::string& error);
 
+// Messages of at most 72 characters, a briefing of at most 799.
+bool check_text_limits(const PointSource& src, std::string& error);
+
 // Binary files. The readers accept anything: short files, bad counts and garbage are read as far
 // as whole records go, so that any add-on's file can be decompiled.
 std::vector<uint8_t> write_block_file(const BlockSource& src);

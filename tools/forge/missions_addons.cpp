@@ -251,7 +251,7 @@ bool convert_mission_text(PointSource& mission, std::string& error) {
         error = "text cannot be written as CP932: " + line;
         return false;
       }
-  return true;
+  return check_text_limits(mission, error);
 }
 
 bool forge_addons(const fs::path& addons_src, const fs::path& out) {
