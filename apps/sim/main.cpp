@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,14 @@
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "flow/game_states.h"
+#include "flow/missions.h"
 #include "flow/objectives.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "replay.h"
 #include "script.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
@@ -33,6 +36,7 @@ struct Shot {
 struct Options {
   std::string dir;
   int frames = 100;
+  bool frames_given = false;
   bool seed_given = false;
   unsigned seed = 0;
   std::string script;
@@ -42,16 +46,23 @@ struct Options {
   int mission = -1;
   int addon = -1;
   bool autoplay = false;
+  std::string record;  // write a replay of this run here
+  std::string replay;  // play this replay
 };
 
 Options options;
 Script script;
 int frames_run = 0;
 bool shot_failed = false;
+ReplayRecorder recorder;
+Replay replay;
+ReplayPlayer replay_player;
+bool replay_diverged = false;
 
 const char usage[] =
     "usage: veltrane-sim [--dir DIR] [--frames N] [--seed S] [--script FILE] [--shot N:FILE.png]...\n"
-    "                    [--window] [--unpaced] [--mission ROW | --addon N] [--autoplay]\n";
+    "                    [--window] [--unpaced] [--mission ROW | --addon N] [--autoplay]\n"
+    "                    [--record FILE | --replay FILE]\n";
 
 // The playable folder beside the binary: bin/../game.
 std::string default_game_dir() {
@@ -100,6 +111,7 @@ bool parse_options(int argc, char** argv) {
       if (!needs("a count")) return false;
       if (!parse_number(argv[++i], 0, 100000000, &n)) return bad();
       options.frames = (int)n;
+      options.frames_given = true;
     } else if (arg == "--seed") {
       if (!needs("a number")) return false;
       if (!parse_number(argv[++i], 0, 4294967295L, &n)) return bad();
@@ -108,6 +120,9 @@ bool parse_options(int argc, char** argv) {
     } else if (arg == "--script") {
       if (!needs("a file")) return false;
       options.script = argv[++i];
+    } else if (arg == "--record" || arg == "--replay") {
+      if (!needs("a file")) return false;
+      (arg == "--record" ? options.record : options.replay) = argv[++i];
     } else if (arg == "--mission" || arg == "--addon") {
       if (!needs("a number")) return false;
       if (!parse_number(argv[++i], 0, 1000000, &n)) return bad();
@@ -129,6 +144,18 @@ bool parse_options(int argc, char** argv) {
     std::fprintf(stderr, "veltrane-sim: --mission and --addon exclude each other\n");
     return false;
   }
+  // A replay brings its own seed, mission, settings, input and length.
+  if (!options.replay.empty() &&
+      (!options.record.empty() || !options.script.empty() || options.seed_given ||
+       options.mission >= 0 || options.addon >= 0 || options.autoplay || options.frames_given)) {
+    std::fprintf(stderr, "veltrane-sim: --replay takes no --record, --script, --seed, --mission, "
+                         "--addon, --autoplay or --frames\n");
+    return false;
+  }
+  if (!options.record.empty() && options.autoplay) {
+    std::fprintf(stderr, "veltrane-sim: --record keeps the player's own input; not with --autoplay\n");
+    return false;
+  }
   return true;
 }
 
@@ -138,10 +165,38 @@ std::string from_start_dir(const std::string& path) {
   return path.empty() || path[0] == '/' ? path : start_dir + "/" + path;
 }
 
-void before_frame() { apply_script_frame(script, frames_run + 1); }
+bool recording() { return !options.record.empty(); }
+bool replaying() { return !options.replay.empty(); }
+// In a window with no script, a recording takes the real keyboard and mouse.
+bool real_input() { return recording() && options.window && options.script.empty(); }
+
+void before_frame() {
+  if (replaying())
+    play_input(replay_player, frames_run + 1);
+  else
+    apply_script_frame(script, frames_run + 1);
+}
+
+// The snapshot and the pointer exactly as the frame about to run reads them.
+void snapshot_taken(const uint8_t keys[256]) {
+  int x, y;
+  input_get_cursor(&x, &y);
+  record_input(recorder, frames_run + 1, keys, x, y);
+}
 
 void after_frame() {
   ++frames_run;
+  if (recording()) {
+    int x, y;
+    input_get_cursor(&x, &y);
+    record_after_frame(recorder, frames_run, x, y);
+  }
+  if (replaying() && !check_after_frame(replay_player, frames_run)) {
+    std::fprintf(stderr, "veltrane-sim: the replay diverged at frame %d: the characters or the "
+                         "statistics differ from the recording\n", frames_run);
+    replay_diverged = true;
+    running = 0;
+  }
   for (const Shot& shot : options.shots) {
     if (shot.frame != frames_run) continue;
     if (!gfx_write_picture_png(from_start_dir(shot.path).c_str())) {
@@ -153,18 +208,107 @@ void after_frame() {
   if (frames_run >= options.frames) running = 0;
 }
 
-void print_state() {
-  std::printf("{\"frame\": %d, \"game_state\": %d, \"player\": %d, \"mission_result\": %d, "
+std::string state_line() {
+  char line[1024];
+  int n = std::snprintf(line, sizeof line, "{\"frame\": %d, \"game_state\": %d, \"player\": %d, \"mission_result\": %d, "
               "\"mission_frames\": %d, \"shots_fired\": %d, \"shots_hit\": %d, \"kills\": %d, "
               "\"head_shots\": %d",
               frames_run, game_state, player, mission_result, mission_frames, (int)shots_fired,
               (int)shots_hit, (int)kills, (int)head_shots);
-  if (player >= 0 && player < MAX_HUMANS) std::printf(", \"hit_points\": %d", humans[player].hit_points);
+  if (player >= 0 && player < MAX_HUMANS)
+    n += std::snprintf(line + n, sizeof line - n, ", \"hit_points\": %d", humans[player].hit_points);
   // As the result screen counts them: three pellets on target make one hit or head shot.
   ResultFigures figures = current_result_figures();
-  std::printf(", \"hits\": %d, \"result_head_shots\": %d, \"frames_last_second\": %d}\n",
-              result_hits(figures), result_head_shots(figures), frames_last_second);
+  std::snprintf(line + n, sizeof line - n,
+                ", \"hits\": %d, \"result_head_shots\": %d, \"frames_last_second\": %d}",
+                result_hits(figures), result_head_shots(figures), frames_last_second);
+  return line;
+}
+
+void print_state(const std::string& line) {
+  std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// Before start-up: the replay is read and its seed and length put in place; a recording notes a
+// seed (drawn now when none was given, so it is known).
+bool prepare_replay() {
+  if (replaying()) {
+    std::string error;
+    if (!load_replay(from_start_dir(options.replay).c_str(), replay, error)) {
+      std::fprintf(stderr, "veltrane-sim: %s\n", error.c_str());
+      return false;
+    }
+    if (replay.kind == REPLAY_ROW && (replay.row < 0 || replay.row >= BUILTIN_MISSION_COUNT)) {
+      std::fprintf(stderr, "veltrane-sim: %s: mission row %d does not exist (rows 0 .. %d)\n",
+                   options.replay.c_str(), replay.row, BUILTIN_MISSION_COUNT - 1);
+      return false;
+    }
+    options.seed_given = true;
+    options.seed = replay.seed;
+    options.frames = replay.frames;
+    if (replay.kind == REPLAY_ROW) options.mission = replay.row;
+    start_playback(replay_player, replay);
+  }
+  if (recording()) {
+    if (!options.seed_given) {
+      options.seed_given = true;
+      options.seed = (unsigned)std::time(nullptr);
+    }
+    if (!options.frames_given && real_input()) options.frames = REPLAY_MAX_FRAMES;  // until closed
+    recorder.replay.seed = options.seed;
+  }
+  return true;
+}
+
+// After start-up: an add-on replay finds its add-on by name, and the mission's files are
+// compared with the recording's.
+bool resolve_replay_mission() {
+  if (replaying() && replay.kind == REPLAY_ADDON) {
+    options.addon = find_addon_by_name(replay.addon);
+    if (options.addon < 0) {
+      std::fprintf(stderr, "veltrane-sim: %s: no add-on listed as \"%s\" in the addon folder\n",
+                   options.replay.c_str(), replay.addon.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void note_mission_files() {
+  ReplayMissionKind kind = options.addon >= 0 ? REPLAY_ADDON : options.mission >= 0 ? REPLAY_ROW : REPLAY_START;
+  uint64_t files = mission_files_digest(kind, options.mission, options.addon);
+  if (recording()) {
+    recorder.replay.kind = kind;
+    recorder.replay.row = options.mission;
+    if (kind == REPLAY_ADDON) recorder.replay.addon = addon_names[options.addon];
+    recorder.replay.files_digest = files;
+  }
+  if (replaying() && files != replay.files_digest)
+    std::fprintf(stderr, "veltrane-sim: warning: the mission's files differ from the recording's; "
+                         "the replay may not play out the same\n");
+}
+
+// After the run: a recording is written; a replay's result line is compared with the recorded
+// one. Returns false when either fails.
+bool finish_replay(const std::string& line) {
+  if (recording()) {
+    record_end(recorder, frames_run, line);
+    std::string error;
+    if (!save_replay(from_start_dir(options.record).c_str(), recorder.replay, error)) {
+      std::fprintf(stderr, "veltrane-sim: %s\n", error.c_str());
+      return false;
+    }
+  }
+  if (replaying()) {
+    if (replay_diverged) return false;
+    if (machine_free_result(line) != machine_free_result(replay.result)) {
+      std::fprintf(stderr, "veltrane-sim: the replay ended differently from the recording:\n"
+                           "  recorded: %s\n  played:   %s\n", replay.result.c_str(), line.c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -178,6 +322,7 @@ int main(int argc, char** argv) {
   }
   char cwd[4096];
   start_dir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  if (!prepare_replay()) return 2;
   if (chdir(options.dir.c_str()) != 0) {
     std::fprintf(stderr, "veltrane-sim: cannot enter %s\n", options.dir.c_str());
     return 2;
@@ -185,18 +330,27 @@ int main(int argc, char** argv) {
   if (!options.window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // the same run on every machine, unless told otherwise
   dialog_use_stderr_only(true);
-  window_force_foreground(true);  // nobody is there to give the window focus
-  input_use_script(true);
+  // A person playing for a recording has the window's focus; otherwise nobody is there to give it.
+  if (!real_input()) window_force_foreground(true);
+  input_use_script(!real_input());
+  if (recording()) input_snapshot_hook = snapshot_taken;
   if (options.unpaced) clock_use_fake(true, 100000, 1);
   fixed_seed_set = options.seed_given;
   fixed_seed = options.seed;
   ai_drives_player = options.autoplay;
 
   if (!read_settings("config.dat")) return 1;
+  if (replaying()) config = replay.settings;  // the settings the game was recorded with
+  if (recording()) recorder.replay.settings = config;
   create_main_window();
   if (!start_up()) {
     window_destroy();
     return 1;
+  }
+  if (!resolve_replay_mission()) {
+    shut_down();
+    window_destroy();
+    return 2;
   }
   if (options.mission >= 0 || options.addon >= 0) {
     bool addon = options.addon >= 0;
@@ -208,11 +362,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (recording() || replaying()) note_mission_files();
   before_frame_hook = before_frame;
   after_frame_hook = after_frame;
   if (options.frames > 0) run_message_loop();
   shut_down();
   window_destroy();
-  print_state();
-  return shot_failed ? 1 : 0;
+  std::string line = state_line();
+  print_state(line);
+  bool replay_ok = finish_replay(line);
+  return shot_failed || !replay_ok ? 1 : 0;
 }
