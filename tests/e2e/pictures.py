@@ -51,7 +51,8 @@ class Picture:
 
     def mean_light(self, box):
         x0, y0, x1, y1 = box
-        total = sum(r + g + b for _, _, r, g, b in self.pixels(box))
+        total = sum(sum(self.rgb[(y * self.width + x0) * 3:(y * self.width + x1) * 3])
+                    for y in range(y0, y1))
         return total / (3.0 * (x1 - x0) * (y1 - y0))
 
     def mask(self, box, test):
@@ -114,9 +115,13 @@ def changed_share(a, b, box, tolerance=24):
     x0, y0, x1, y1 = box
     changed = 0
     for y in range(y0, y1):
-        for x in range(x0, x1):
-            pa, pb = a.pixel(x, y), b.pixel(x, y)
-            if max(abs(pa[0] - pb[0]), abs(pa[1] - pb[1]), abs(pa[2] - pb[2])) > tolerance:
+        start, end = (y * a.width + x0) * 3, (y * a.width + x1) * 3
+        ra, rb = a.rgb[start:end], b.rgb[start:end]
+        if ra == rb:
+            continue
+        for i in range(0, end - start, 3):
+            d = max(abs(ra[i] - rb[i]), abs(ra[i + 1] - rb[i + 1]), abs(ra[i + 2] - rb[i + 2]))
+            if d > tolerance:
                 changed += 1
     return changed / float((x1 - x0) * (y1 - y0))
 

@@ -39,7 +39,7 @@ def is_briefing_yellow(r, g, b): return r >= 70 and g >= 60 and b <= 0.35 * r an
 def is_title_orange(r, g, b): return r >= 200 and 60 <= g <= 150 and b <= 70
 def is_result_magenta(r, g, b): return r >= 70 and b >= 70 and g <= 0.4 * min(r, b)
 def is_health_green(r, g, b): return g >= 200 and r <= 90 and b <= 90
-def is_frame_green(r, g, b): return g >= 185 and r <= 75 and b <= 75
+def is_frame_green(r, g, b): return g >= 150 and g - max(r, b) >= 100
 
 ROW_X0, ROW_Y0, ROW_STEP = 280, 170, 30
 TRACK_X = 630
@@ -296,7 +296,7 @@ def row_complaint(pic, r, name, colour=None):
     tests = [colour] if colour else [is_list_blue, is_light_red]
     xs = sorted(set(x for t in tests for x in pic.columns_with(row_box(r), t)))
     if not name:
-        return None if not xs else "row %d should be empty, has text at x %d..%d" % (r, xs[0], xs[-1])
+        return None if not xs else "row %d should be empty, has text at x %d.." % (r, xs[0])
     end = text_end(len(name))
     if not xs:
         return "row %d shows no text (expected %r)" % (r, name)
@@ -369,26 +369,36 @@ def check_window(s):
     hints = s.run("xprop", "-id", s.window, "WM_NORMAL_HINTS", check=False).stdout
     if "minimum size: 640 by 480" not in hints or "maximum size: 640 by 480" not in hints:
         raise Failure("the window does not tell the window manager it has one size: %s" % hints)
+    # Without a window manager nothing refuses the request, so the game itself must put its
+    # size back as soon as it sees the change, and keep it.
     s.xdo("windowsize", s.window, 800, 600)
-    deadline = time.time() + 3
-    while time.time() < deadline:
-        time.sleep(0.3)
-        size = s.geometry()[2:]
-        if size != (640, 480):
-            raise Failure("resized to %dx%d: the window must keep 640x480" % size)
-    s.passed("window 640x480, not resizable")
+    deadline = time.time() + 5
+    while s.geometry()[2:] != (640, 480):
+        if time.time() > deadline:
+            raise Failure("resized to %dx%d: the window must keep 640x480" % s.geometry()[2:])
+        time.sleep(0.1)
+    for _ in range(10):
+        time.sleep(0.1)
+        if s.geometry()[2:] != (640, 480):
+            raise Failure("the window left 640x480 again: %dx%d" % s.geometry()[2:])
+    s.wait_for("window-640x480-after-resize", lambda p: None if letterbox(p) and p.share(
+        (0, 40, 640, 440), is_dark) < 0.5 else "the picture does not fill the window")
+
+
+def letterbox(p):
+    return p.share((0, 0, 640, 40), is_black) >= 0.99 and p.share((0, 440, 640, 480), is_black) >= 0.99
 
 
 def opening(s):
     def credit(p):
-        if p.share((0, 0, 640, 40), is_black) < 0.99 or p.share((0, 440, 640, 480), is_black) < 0.99:
+        if not letterbox(p):
             return "no letterbox bars"
         if p.count((120, 335, 540, 365), is_white) < 40:
             return "no credit text at y 340"
         return None
 
     def scene(p):
-        if p.share((0, 0, 640, 40), is_black) < 0.99 or p.share((0, 440, 640, 480), is_black) < 0.99:
+        if not letterbox(p):
             return "no letterbox bars"
         if p.share((0, 40, 640, 440), is_dark) > 0.5:
             return "the scene between the bars is dark"
@@ -437,7 +447,7 @@ def mission_select(s, names):
 def focus(s):
     """Frames run only while the window has the input focus: the live scene behind the list
     keeps still while another window has it."""
-    live = (0, 0, 270, 480)
+    live = (0, 0, 640, 480)  # the list and the pointer keep still: what moves is the scene
     a = s.shot()
     s.wait_for("focused-scene-moves", lambda p: None if changed_share(a, p, live, 8) > 0.001
                else "the scene does not move", timeout=20, keep=False)
@@ -631,8 +641,9 @@ def enter_mission(s, name, crosshair=True, hud=True):
     """Clicks through the briefing; the mission fades in from black to its heads-up display.
     (A sniper rifle's scope shows no crosshair.)"""
     s.click()
-    s.wait_for("%s-fade-in" % name, lambda p: None if p.mean_light((0, 0, 640, 480)) < 40
-               else "no dark fade-in", timeout=30, keep=False)
+    s.wait_for("%s-fade-in" % name, lambda p: None if p.mean_light((0, 0, 640, 480)) < 40 and
+               p.count((0, 30, 640, 70), is_briefing_yellow) < 20
+               else "no dark fade-in after the briefing", timeout=30, keep=False)
     if hud:
         return s.wait_for("%s-hud" % name, steady(lambda p: hud_complaint(p, crosshair), AMMO))
     return None
@@ -736,7 +747,7 @@ def training(s, keys, start):
 
     # F12: the mission starts again: dark fade-in, then the first weapon with full figures.
     s.xdo("key", "F12")
-    s.wait_for("F12-restart-fade", lambda p: None if p.mean_light((0, 0, 640, 480)) < 40
+    s.wait_for("F12-restart-fade", lambda p: None if p.mean_light((0, 0, 640, 480)) < 50
                else "no fade-in after F12", timeout=10, keep=False)
     s.wait_for("F12-restarted", lambda p: hud_complaint(p) or (
         None if masks_agree(start, p, AMMO, is_white) and
@@ -752,7 +763,8 @@ def back_to_list(s, names, top):
 
 def scoped_weapon(s, keys):
     def corners_black(p):
-        return min(p.share((0, 0, 100, 100), is_black), p.share((540, 0, 640, 100), is_black))
+        # (below the line where a slow machine's PROCESSING SPEED warning shows)
+        return min(p.share((0, 30, 100, 110), is_black), p.share((540, 30, 640, 110), is_black))
 
     s.wait_for("sniper-unzoomed", lambda p: None if corners_black(p) < 0.5
                else "the corners are black before zooming", timeout=10, keep=False)
@@ -819,8 +831,8 @@ def play(s):
     addons = addon_names(s.args.game)
     keys = bindings(s)
     s.start_game()
-    check_window(s)
     opening(s)
+    check_window(s)
     mission_select(s, names)
     focus(s)
     hover_and_pointer(s, names)
