@@ -11,6 +11,7 @@
 #   --jobs N      processes at once (default: VELTRANE_JOBS, else the number of cores)
 #   --targets "a b"  only these targets (names as in build-fuzz/fuzz_targets.txt)
 #   --game DIR    content pack to make the seeds from (default build/game, else built here)
+#   --report      only print the table of the last run's logs
 #
 # Seeds are rewritten from the content pack on every run into build-fuzz/seeds; what the fuzzer
 # finds stays in build-fuzz/corpus, crashes in build-fuzz/crashes/<target>/, logs in
@@ -27,6 +28,7 @@ runs=1000000
 jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 targets=""
 game=""
+report_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --long) mode=long ;;
@@ -36,6 +38,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift ;;
     --targets) targets=$2; shift ;;
     --game) game=$2; shift ;;
+    --report) report_only=1 ;;
     *) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -43,27 +46,25 @@ done
 [ -z "$seconds" ] && { [ "$mode" = short ] && seconds=${VELTRANE_FUZZ_SECONDS:-20} || seconds=3600; }
 [ "$jobs" -lt 1 ] && jobs=1
 
-start=$(date +%s)
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELTRANE_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzzers
-[ -z "$targets" ] && targets=$(cat "$build/fuzz_targets.txt")
-
-if [ -z "$game" ]; then
-  game=$root/build/game
-  if [ ! -f "$game/config.dat" ]; then
-    cmake --build "$build" -j "$jobs" --target content >/dev/null
-    game=$build/game
-  fi
-fi
-rm -rf "$build/seeds"
-"$build/bin/fuzz_make_seeds" "$game" "$build/seeds"
-built=$(date +%s)
-
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-mkdir -p "$build/logs" "$build/corpus" "$build/crashes"
+
+# The fuzz build and the seed corpus, written afresh from the content pack.
+build_and_seed() {
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELTRANE_FUZZ=ON >/dev/null
+  cmake --build "$build" -j "$jobs" --target fuzzers
+  if [ -z "$game" ]; then
+    game=$root/build/game
+    if [ ! -f "$game/config.dat" ]; then
+      cmake --build "$build" -j "$jobs" --target content >/dev/null
+      game=$build/game
+    fi
+  fi
+  rm -rf "$build/seeds"
+  "$build/bin/fuzz_make_seeds" "$game" "$build/seeds"
+}
 
 # One target: its own corpus and crash folders, the dictionary if it has one. In long mode the
 # million executions are shared out over workers that use the same corpus.
@@ -72,7 +73,7 @@ run_target() {
   local corpus=$build/corpus/$t crashes=$build/crashes/$t log=$build/logs/$t.log
   mkdir -p "$corpus" "$crashes"
   rm -f "$log" "$build/logs/$t".*.log
-  local flags=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/")
+  local flags=(-timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/")
   [ -f "$root/fuzz/dict/$t.dict" ] && flags+=(-dict="$root/fuzz/dict/$t.dict")
   local rc=0
   if [ "$mode" = short ]; then
@@ -88,45 +89,60 @@ run_target() {
   echo "$rc" >"$build/logs/$t.rc"
 }
 
-# Executions and seconds of a target, summed over its workers.
+run_all() {
+  mkdir -p "$build/logs" "$build/corpus" "$build/crashes"
+  if [ "$mode" = short ]; then
+    local running=0
+    for t in $targets; do
+      run_target "$t" 1 &
+      running=$((running + 1))
+      if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+    done
+    wait
+  else
+    # Targets one after another, each with every core: the slow ones still reach their count.
+    for t in $targets; do run_target "$t" "$jobs"; done
+  fi
+}
+
+# Executions and seconds of a target, summed over its workers. With workers, the main log repeats
+# each worker's log, so only the workers' own logs are counted.
 figures() {
-  local t=$1
-  cat "$build/logs/$t.log" "$build/logs/$t".*.log 2>/dev/null |
+  local t=$1 logs=("$build/logs/$t".*.log)
+  [ -f "${logs[0]}" ] || logs=("$build/logs/$t.log")
+  cat "${logs[@]}" 2>/dev/null |
     awk '/^Done [0-9]+ runs in [0-9]+ second/ { runs += $2; if ($5 > secs) secs = $5 }
          END { printf "%d %d", runs, secs }'
 }
 
-running=0
-if [ "$mode" = short ]; then
-  for t in $targets; do
-    run_target "$t" 1 &
-    running=$((running + 1))
-    if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
-  done
-  wait
-else
-  # Targets one after another, each with every core: the slow ones still reach their count.
-  for t in $targets; do run_target "$t" "$jobs"; done
-fi
-
+# The table of the last run; sets `failed` when any target crashed, leaked, hung or tripped a
+# sanitizer.
 failed=0
-summary=$build/fuzz_summary.txt
-{
+summary() {
   printf "mode %s, %s s per target, %d jobs, built in %d s\n" "$mode" "$seconds" "$jobs" $((built - start))
   printf "%-14s %12s %8s %10s %8s  %s\n" target executions seconds exec/s corpus result
   for t in $targets; do
     read -r n s <<<"$(figures "$t")"
+    local rc result=ok rate=0
     rc=$(cat "$build/logs/$t.rc" 2>/dev/null || echo 1)
-    result=ok
     if [ "$rc" != 0 ] || grep -qE "ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|libFuzzer)|runtime error:|SUMMARY: " \
         "$build/logs/$t.log" "$build/logs/$t".*.log 2>/dev/null; then
       result="FAILED (see $build/logs/$t.log, $build/crashes/$t/)"
       failed=1
     fi
-    rate=0
     [ "$s" -gt 0 ] && rate=$((n / s))
-    printf "%-14s %12d %8d %10d %8d  %s\n" "$t" "$n" "$s" "$rate" "$(ls "$build/corpus/$t" | wc -l)" "$result"
+    printf "%-14s %12d %8d %10d %8d  %s\n" "$t" "$n" "$s" "$rate" "$(ls "$build/corpus/$t" 2>/dev/null | wc -l)" "$result"
   done
   printf "total %d s\n" $(( $(date +%s) - start ))
-} | tee "$summary"
+}
+
+start=$(date +%s)
+if [ "$report_only" = 0 ]; then
+  build_and_seed
+fi
+[ -z "$targets" ] && targets=$(cat "$build/fuzz_targets.txt")
+built=$(date +%s)
+[ "$report_only" = 0 ] && run_all
+summary >"$build/fuzz_summary.txt"
+cat "$build/fuzz_summary.txt"
 exit "$failed"

@@ -66,6 +66,15 @@ std::string with_nan_corner() {
   return map;
 }
 
+// Texture names that name the map's own files, which are no pictures: the block file itself, the
+// point file, the .mif one folder up.
+std::string with_texture_names_of_map_files() {
+  std::string map = AddonFolder::floor_map();
+  const char* names[] = {"temp.bd1", "m.pd1", "..\\good.mif", "\\\\temp.bd1"};
+  for (int i = 0; i < 4; i++) std::memcpy(&map[i * 31], names[i], std::strlen(names[i]));
+  return map;
+}
+
 struct Case {
   const char* name;
   std::function<void(AddonFolder&)> spoil;
@@ -85,6 +94,8 @@ const Case cases[] = {
      nullptr},
     {"block count negative", [](AddonFolder& f) { f.files[BLOCKS] = with_block_count(-5, 1); }, nullptr},
     {"block corner not a number", [](AddonFolder& f) { f.files[BLOCKS] = with_nan_corner(); }, nullptr},
+    {"block texture names name the map's own files",
+     [](AddonFolder& f) { f.files[BLOCKS] = with_texture_names_of_map_files(); }, nullptr},
     {"block file is a point file", [](AddonFolder& f) { f.files[BLOCKS] = f.files[POINTS]; }, nullptr},
     {"point file claims 300 points",
      [](AddonFolder& f) { f.files[POINTS] = AddonFolder::count(300) + f.files[POINTS].substr(2); },
