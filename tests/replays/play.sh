@@ -87,8 +87,9 @@ case "$case_name" in
     trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
     for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(cat "$work/display")
-    "$sim" --dir "$game" --mission 1 --seed 3 --window --frames 300 --record "$work/w.replay" \
-      >"$work/rec" 2>"$work/err" &
+    # Frames run only while the window has the focus; a bare Xvfb gives it at once.
+    timeout 120 "$sim" --dir "$game" --mission 1 --seed 3 --window --frames 300 \
+      --record "$work/w.replay" >"$work/rec" 2>"$work/err" &
     player=$!
     window=""
     for _ in $(seq 100); do
