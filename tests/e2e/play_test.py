@@ -363,7 +363,7 @@ def bindings(session):
 # --- the steps ---
 
 def check_window(s):
-    x, y, w, h = s.geometry()
+    w, h = s.geometry()[2:]
     if (w, h) != (640, 480):
         raise Failure("client area %dx%d, expected 640x480" % (w, h))
     hints = s.run("xprop", "-id", s.window, "WM_NORMAL_HINTS", check=False).stdout
@@ -699,7 +699,7 @@ def training(s, keys, start):
     s.press(keys["key_reload"])
     s.wait_for("reloading", lambda p: None if p.count(NOTICE, is_white) > 150
                else "no RELOADING notice", timeout=10)
-    s.wait_for("reloaded", lambda p: None if (
+    reloaded = s.wait_for("reloaded", lambda p: None if (
         masks_agree(start, p, MAGAZINE, is_white) and not masks_agree(start, p, RESERVE, is_white)
         and p.count(NOTICE, is_white) < 20) else "magazine not refilled from the reserve",
         timeout=15)
@@ -709,7 +709,8 @@ def training(s, keys, start):
                else "no CHANGING notice", timeout=10)
     s.wait_for("other-weapon", lambda p: None if (
         not masks_agree(start, p, WEAPON_NAME, is_white, 0.995) and
-        p.count(NOTICE, is_white) < 20) else "the weapon name did not change", timeout=15)
+        not masks_agree(reloaded, p, AMMO, is_white) and p.count(NOTICE, is_white) < 20)
+        else "the weapon name and its figures did not change", timeout=15)
 
     # F1: the view from behind has no crosshair; F1 again brings the eyes back.
     s.xdo("key", "F1")
@@ -784,10 +785,10 @@ def list_top_shown(p, names):
     return None
 
 
-def extermination(s, names, row):
-    """Scrolls to the mission with the scroll bar, opens it and stands still until its
-    result screen."""
-    want = 36
+def scroll_to(s, names, row):
+    """Drags the scroll-bar thumb from the top of the list until the list shows the row; gives
+    the list_top then shown."""
+    want = max(0, min(row - 3, len(names) - 8))
     s.point_at(TRACK_X, thumb_y(0) + 20)
     s.xdo("mousedown", 1)
     time.sleep(0.2)
@@ -796,11 +797,13 @@ def extermination(s, names, row):
         time.sleep(0.15)
     s.xdo("mouseup", 1)
     s.point_at(100, 125)
-    p = s.wait_for("scrolled-to-%s" % names[row], lambda p: None if list_top_shown(
-        p, names) is not None and list_top_shown(p, names) <= row < list_top_shown(p, names) + 8
-        else "the list does not show %s" % names[row])
-    top = list_top_shown(p, names)
-    return top
+
+    def shows_row(p):
+        top = list_top_shown(p, names)
+        return None if top is not None and top <= row < top + 8 else \
+            "the list does not show %s" % names[row]
+
+    return list_top_shown(s.wait_for("scrolled-to-%s" % names[row], shows_row), names)
 
 
 def result(s, title):
@@ -853,7 +856,7 @@ def play(s):
 
     # An extermination mission played to its result: the player stands and is shot.
     row = names.index("DUEL_EXT2")
-    top = extermination(s, names, row)
+    top = scroll_to(s, names, row)
     open_row(s, names, top, row - top, "DUEL extermination2")
     enter_mission(s, "duel2", hud=False)  # the player is hit at once: no steady display
     result(s, "DUEL extermination2")
