@@ -671,14 +671,24 @@ def masks_agree(a, b, box, test, share=0.98):
 
 
 def training(s, keys, start):
-    # Standing still the view keeps still; walking forward with the bound key changes it.
+    # Standing still the view keeps still; walking forward with the bound key brings what is
+    # ahead closer: left of the middle it moves left, right of it right.
     a = s.shot()
     time.sleep(0.6)
     b = s.shot()
     still = changed_share(a, b, SCENE)
     s.hold(keys["key_forward"], 1.2)
-    walked = s.wait_for("walked-forward", lambda p: None if changed_share(b, p, SCENE) > max(
-        0.1, 4 * still) else "the view did not change: still %.3f" % still, timeout=10)
+    ahead = [30, 45, 60]
+
+    def walked(p):
+        if changed_share(b, p, SCENE) <= max(0.1, 4 * still):
+            return "the view did not change: still %.3f" % still
+        left, right = best_shift(b, p, ahead, 20, 300, 120), best_shift(b, p, ahead, 340, 620, 120)
+        if left > -8 or right < 8:
+            return "the view does not spread out from the middle (%d, %d)" % (left, right)
+        return None
+
+    s.wait_for("walked-forward", walked, timeout=10)
 
     # Turning right with the mouse moves the picture left, turning back moves it right.
     time.sleep(0.3)
