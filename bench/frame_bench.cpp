@@ -12,6 +12,7 @@
 
 #include "characters/bullets.h"
 #include "characters/human.h"
+#include "characters/tables.h"
 #include "game_setup.h"
 #include "objects/weapon_items.h"
 
@@ -49,6 +50,7 @@ void BM_HeaviestMissionFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeaviestMissionFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeaviestMissionFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
 void BM_MissionFrameEachRow(benchmark::State& state) {
   int row = (int)state.range(0);
@@ -113,9 +115,13 @@ void BM_Battle96(benchmark::State& state) {
     }
     // Nobody dies, so all 96 keep fighting; the bullet table is topped up between the teams.
     for (Human& h : humans) h.hit_points = 30000;
+    // Each is a round of the shooter's own weapon, fired along its aim from the eyes.
     for (int b = live_bullets(); b < MAX_BULLETS - 8; ++b) {
       const Human& from = humans[game_rand() % MAX_HUMANS];
-      spawn_bullet(from.x, from.y + 1.5f, from.z, from.yaw, 0, 12, 40, 30, 1, from.team);
+      const WeaponSpec& w = weapon_spec(from.weapon[from.slot & 1]);
+      if (w.bullet_speed <= 0) continue;
+      spawn_bullet(from.x, from.y + 1.9f, from.z, from.yaw, from.pitch, w.bullet_speed, 40,
+                   w.damage, w.pierce, from.team);
     }
     bullet_sum += live_bullets();
     item_sum += live_weapon_items();
@@ -127,6 +133,9 @@ void BM_Battle96(benchmark::State& state) {
   state.counters["weapon_items"] = item_sum / (double)state.iterations();
 }
 BENCHMARK(BM_Battle96)->Unit(benchmark::kMicrosecond);
+// The same 300 frames every run: for instruction counts under callgrind, which the machine's
+// load does not move.
+BENCHMARK(BM_Battle96)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
