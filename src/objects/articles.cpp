@@ -98,12 +98,16 @@ bool article_standing(int index) {
   return index >= 0 && index < MAX_ARTICLES && articles[index].condition > 0;
 }
 
+float article_bullet_reach(int index) {
+  if (index < 0 || index >= MAX_ARTICLES) return 0.0f;
+  return article_kinds[articles[index].kind].height * ARTICLE_REACH_PER_HEIGHT;
+}
+
 bool article_in_bullet_reach(int index, float x, float y, float z) {
   if (!article_standing(index)) return false;
   const Article& a = articles[index];
   float dx = x - a.x, dy = y - a.y, dz = z - a.z;
-  float reach = article_kinds[a.kind].height * ARTICLE_REACH_PER_HEIGHT;
-  return std::sqrt(dx * dx + dy * dy + dz * dz) < reach;
+  return std::sqrt(dx * dx + dy * dy + dz * dz) < article_bullet_reach(index);
 }
 
 bool wear_article(int index, int loss) {

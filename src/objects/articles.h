@@ -44,6 +44,9 @@ void clear_articles();
 
 // True when article `index` is standing (not free, not tumbling).
 bool article_standing(int index);
+// How near a bullet must come to article `index` to hit it (from its kind's height); 0 for an
+// index outside the table.
+float article_bullet_reach(int index);
 // True when article `index` is standing and (x, y, z) lies within its bullet reach.
 bool article_in_bullet_reach(int index, float x, float y, float z);
 // Lowers a standing article's condition by `loss` (any size) and knocks it over when nothing
