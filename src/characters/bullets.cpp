@@ -1,6 +1,7 @@
 #include "characters/bullets.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "ai/ai_pass.h"
 #include "characters/human.h"
@@ -165,9 +166,59 @@ int zone_at(const Bullet& b, const Human& j) {
   return -1;
 }
 
-// Returns true when the bullet stops in a body.
-bool test_characters(Bullet& b, const Vec3& s) {
+// What a bullet can meet in this frame's flight: the characters and props near its path, picked
+// once per bullet instead of tested at every step. Nothing moves while the bullets fly (a hit
+// only lowers hit points and sets a push for the next update, a prop knocked over tumbles in its
+// own update), so only these can pass the step tests, which stay as they were, in index order.
+struct Nearby {
+  int8_t humans[MAX_HUMANS];
+  int human_count;
+  int8_t articles[MAX_ARTICLES];
+  int article_count;
+};
+
+// The box the step points lie in, widened by far more than the rounding of up to 255 added
+// steps (half a unit in the last place each, relative to the size of the coordinates).
+struct PathBox {
+  float x0, y0, z0, x1, y1, z1;
+};
+constexpr float ZONES_SIDE = 0.27f;  // zone_at's cut-off to the side
+
+PathBox path_box(const Vec3& a, const Vec3& b) {
+  float size = 0;
+  for (float v : {a.x, a.y, a.z, b.x, b.y, b.z}) size = std::fmax(size, std::fabs(v));
+  float m = 0.01f + 3e-5f * size;
+  return {std::fmin(a.x, b.x) - m, std::fmin(a.y, b.y) - m, std::fmin(a.z, b.z) - m,
+          std::fmax(a.x, b.x) + m, std::fmax(a.y, b.y) + m, std::fmax(a.z, b.z) + m};
+}
+
+bool near_path(const PathBox& box, float x, float y, float z, float side, float below, float above) {
+  return x >= box.x0 - side && x <= box.x1 + side && z >= box.z0 - side && z <= box.z1 + side &&
+         y >= box.y0 - below && y <= box.y1 + above;
+}
+
+void find_nearby(const Bullet& b, const PathBox& box, Nearby* out) {
+  out->human_count = 0;
   for (int jn = 0; jn < MAX_HUMANS; jn++) {
+    const Human& j = humans[jn];
+    // Feet up to the top of the zones below a step point, as zone_at measures them.
+    if (is_alive(j) && j.team != b.team && near_path(box, j.x, j.y, j.z, ZONES_SIDE, ZONES_TOP, 0))
+      out->humans[out->human_count++] = static_cast<int8_t>(jn);
+  }
+  out->article_count = 0;
+  for (int a = 0; a < MAX_ARTICLES; a++) {
+    if (!article_standing(a)) continue;
+    float reach = article_bullet_reach(a);
+    const Article& art = articles[a];
+    if (reach > 0 && near_path(box, art.x, art.y, art.z, reach, reach, reach))
+      out->articles[out->article_count++] = static_cast<int8_t>(a);
+  }
+}
+
+// Returns true when the bullet stops in a body.
+bool test_characters(Bullet& b, const Vec3& s, const Nearby& nearby) {
+  for (int k = 0; k < nearby.human_count; k++) {
+    int jn = nearby.humans[k];
     const Human& j = humans[jn];
     if (!is_alive(j) || j.team == b.team || jn == b.last_hit) continue;
     int zone = zone_at(b, j);
@@ -176,8 +227,9 @@ bool test_characters(Bullet& b, const Vec3& s) {
   return false;
 }
 
-void test_articles(Bullet& b, const Vec3& s) {
-  for (int a = 0; a < MAX_ARTICLES; a++) {
+void test_articles(Bullet& b, const Vec3& s, const Nearby& nearby) {
+  for (int k = 0; k < nearby.article_count; k++) {
+    int a = nearby.articles[k];
     if (!article_in_bullet_reach(a, b.x, b.y, b.z)) continue;
     Vec3 p{b.x, b.y, b.z};
     smoke(p, 0.1f, 10, 160, scaled(s, -0.12f), 0.01f, -12, 255);
@@ -231,12 +283,14 @@ void update_bullet(Bullet& b) {
   Vec3 start{b.x, b.y, b.z}, end{b.x + b.speed * s.x, b.y + b.speed * s.y, b.z + b.speed * s.z};
   bool clear = !segment_blocked(&start, &end);
   bool wall_hit = false;
+  Nearby nearby;
+  find_nearby(b, path_box(start, end), &nearby);
   for (int step = 0; step < b.speed; step++) {
     b.x += s.x;
     b.y += s.y;
     b.z += s.z;
-    if (test_characters(b, s)) break;
-    test_articles(b, s);
+    if (test_characters(b, s, nearby)) break;
+    test_articles(b, s, nearby);
     if (!clear && point_in_blocks(b.x, b.y, b.z)) {
       wall_hit = true;
       if (hit_wall(b, s)) return;
