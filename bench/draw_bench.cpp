@@ -1,0 +1,125 @@
+// Cost of one drawn frame (render_frame: the 3D pass, the 2D pass and the present) at 640 x 480
+// on the real OpenGL device, offscreen; on a machine without a GPU that is Mesa's llvmpipe
+// (LIBGL_ALWAYS_SOFTWARE=1 forces it). Each frame is read back (gfx_read_picture), so the time
+// includes the driver finishing the picture, not only handing the commands over; the _queued
+// variants leave that out and show the throughput the game itself sees.
+//   - BM_DrawBusiestMission: the built-in view with the dearest frame, after 60 frames of play;
+//   - BM_DrawEachRow: every built-in row after 60 frames of play, to show which view is dearest;
+//   - BM_DrawMissionSelect: the list over its demonstration scene;
+//   - BM_DrawHudFullQueue: the heaviest mission's heads-up display with all five messages up
+//     (63 characters each) and a caption.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "flow/mission_load.h"
+#include "game_setup.h"
+#include "render/frame.h"
+#include "render/world_render.h"
+
+namespace {
+
+// The dearest view of the per-row scan (most blocks and characters in sight at the start).
+constexpr int BUSIEST_VIEW_ROW = 32;
+
+uint8_t picture[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
+
+void draw_finished() {
+  render_frame();
+  gfx_read_picture(picture);
+}
+
+bool play_row(int row, int frames) {
+  if (!start_row(row)) return false;
+  for (int f = 0; f < frames && game_state == GAME_MISSION; ++f) {
+    mission_frame_without_drawing();
+    render_frame();
+  }
+  return true;
+}
+
+void draw_loop(benchmark::State& state, bool finish) {
+  long calls = 0;
+  for (auto _ : state) {
+    if (finish)
+      draw_finished();
+    else
+      render_frame();
+    calls += gfx_draw_calls();  // still the frame's count after the present
+  }
+  gfx_read_picture(picture);
+  state.counters["draw_calls"] = (double)calls / (double)state.iterations();
+}
+
+void BM_DrawBusiestMission(benchmark::State& state) {
+  if (!open_game(true) || !play_row(BUSIEST_VIEW_ROW, 60)) {
+    state.SkipWithError("cannot start the mission");
+    return;
+  }
+  draw_loop(state, state.range(0) != 0);
+}
+BENCHMARK(BM_DrawBusiestMission)->ArgName("finished")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Where the busiest view's time goes: 0 the clear alone, 1 and the sky, 2 and the whole 3D pass,
+// 3 and the heads-up display (the whole frame).
+void BM_DrawBusiestMissionParts(benchmark::State& state) {
+  if (!open_game(true) || !play_row(BUSIEST_VIEW_ROW, 60)) {
+    state.SkipWithError("cannot start the mission");
+    return;
+  }
+  int parts = (int)state.range(0);
+  for (auto _ : state) {
+    begin_frame_scene();
+    if (parts == 1) draw_sky();
+    if (parts >= 2) draw_scene_3d();
+    gfx_set_fog_enabled(false);
+    if (parts >= 3) draw_scene_2d();
+    gfx_present();
+    gfx_read_picture(picture);
+  }
+}
+BENCHMARK(BM_DrawBusiestMissionParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_DrawEachRow(benchmark::State& state) {
+  if (!open_game(true) || !play_row((int)state.range(0), 60)) {
+    state.SkipWithError("cannot start the mission");
+    return;
+  }
+  draw_loop(state, true);
+}
+BENCHMARK(BM_DrawEachRow)->DenseRange(0, 57)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_DrawMissionSelect(benchmark::State& state) {
+  if (!open_game(true)) {
+    state.SkipWithError("cannot start the game");
+    return;
+  }
+  game_srand(1);
+  enter_mission_select();
+  for (int f = 0; f < 60; ++f) {  // the fade-in done, the demonstration under way
+    mission_frame_without_drawing();
+    render_frame();
+  }
+  draw_loop(state, state.range(0) != 0);
+}
+BENCHMARK(BM_DrawMissionSelect)->ArgName("finished")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_DrawHudFullQueue(benchmark::State& state) {
+  if (!open_game(true) || !play_row(HEAVIEST_MISSION_ROW, 60)) {
+    state.SkipWithError("cannot start the mission");
+    return;
+  }
+  clear_messages();
+  for (int m = 0; m < MAX_SCREEN_MESSAGES; ++m)
+    show_message(20, 40 + 24.0f * m, 9, 18,
+                 "OBJECTIVE COMPLETE  0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghi", 255, 255, 255);
+  for (ScreenMessage& m : screen_messages) m.age = 60;  // fully faded in
+  caption_line = 0;
+  caption_timer = 60;
+  draw_loop(state, state.range(0) != 0);
+}
+BENCHMARK(BM_DrawHudFullQueue)->ArgName("finished")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
