@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, makes the content pack, runs every test, then gives each
-# reader of outside files a short fuzzing run.
+# reader of outside files a short fuzzing run and plays every mission under the address,
+# undefined-behaviour and leak checks (the soak).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -9,3 +10,4 @@ jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -lt 2 ] && jobs=2
 (cd build && ctest --output-on-failure -j "$jobs")
 scripts/fuzz.sh
+scripts/soak.sh
