@@ -162,6 +162,7 @@ TEST(ConfigTool, WrongSizedFiles) {
 
   EXPECT_EQ(tool("set " + temp_file("missing.dat") + " crosshair=1").code, 1);
   EXPECT_EQ(tool("show " + temp_file("missing.dat")).code, 1);
+  EXPECT_EQ(tool("show " + testing::TempDir()).code, 1);  // a folder is no settings file
 }
 
 TEST(ConfigTool, SharedKeysArePointedOut) {
@@ -169,11 +170,19 @@ TEST(ConfigTool, SharedKeysArePointedOut) {
   write_bytes(path, default_bytes());
   ASSERT_EQ(tool("set " + path + " key_jump=W").code, 0);
   ToolRun shown = tool("show " + path);
-  EXPECT_NE(tool_errors().find("key_forward and key_jump are both on W"), std::string::npos);
-  // Unbound keys are not shared keys.
-  ASSERT_EQ(tool("set " + path + " key_jump=NONE key_drop=NONE").code, 0);
+  EXPECT_NE(tool_errors().find("note: W is bound to key_forward, key_jump\n"), std::string::npos)
+      << tool_errors();
+  // One note per key, however many actions share it.
+  ASSERT_EQ(tool("set " + path + " key_drop=W key_reload=W").code, 0);
   tool("show " + path);
-  EXPECT_EQ(tool_errors().find("both on"), std::string::npos) << tool_errors();
+  EXPECT_NE(tool_errors().find("note: W is bound to key_forward, key_jump, key_reload, key_drop\n"),
+            std::string::npos)
+      << tool_errors();
+  EXPECT_EQ(tool_errors().find("note: W", tool_errors().find("note: W") + 1), std::string::npos);
+  // Unbound keys are not shared keys.
+  ASSERT_EQ(tool("set " + path + " key_jump=NONE key_drop=NONE key_reload=R").code, 0);
+  tool("show " + path);
+  EXPECT_EQ(tool_errors().find("is bound to"), std::string::npos) << tool_errors();
 }
 
 TEST(ConfigTool, KeysAreExactlyTheKeyIndexTable) {

@@ -5,6 +5,7 @@
 //   veltrane-config set [--force] [FILE] NAME=VALUE ...
 //   veltrane-config default [FILE]                  writes the default settings
 //   veltrane-config keys                            the key names that can be bound
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -132,6 +133,8 @@ bool parse_reserved(const std::string& value, uint8_t* out, std::string& error) 
 // Reads up to 47 bytes, as the game does; `size` gets the file's whole length.
 bool read_file(const char* path, ConfigData& c, long* size) {
   std::memset(&c, 0, sizeof c);
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   FILE* f = std::fopen(path, "rb");
   if (!f) return false;
   size_t got = std::fread(&c, 1, sizeof c, f);
@@ -172,14 +175,23 @@ void note_size(const char* path, long size) {
                  FILE_SIZE);
 }
 
-// Two actions on one key are allowed, but seldom meant.
+// Two actions on one key are allowed, but seldom meant: one note per key that has several.
 void note_shared_keys(const ConfigData& c) {
   for (const Field& a : fields) {
     if (a.kind != FIELD_KEY || byte_of(c, a) >= NO_KEY_INDEX) continue;
-    for (const Field* b = &a + 1; b < std::end(fields); ++b)
-      if (b->kind == FIELD_KEY && byte_of(c, *b) == byte_of(c, a))
-        std::fprintf(stderr, "note: %s and %s are both on %s\n", a.name, b->name,
-                     key_value(byte_of(c, a)).c_str());
+    bool first_on_key = true, shared = false;
+    for (const Field* b = fields; b < std::end(fields); ++b) {
+      if (b->kind != FIELD_KEY || byte_of(c, *b) != byte_of(c, a) || b == &a) continue;
+      if (b < &a) first_on_key = false;
+      shared = true;
+    }
+    if (!first_on_key || !shared) continue;
+    std::string names;
+    for (const Field& b : fields)
+      if (b.kind == FIELD_KEY && byte_of(c, b) == byte_of(c, a))
+        names += (names.empty() ? "" : ", ") + std::string(b.name);
+    std::fprintf(stderr, "note: %s is bound to %s\n", key_value(byte_of(c, a)).c_str(),
+                 names.c_str());
   }
 }
 
