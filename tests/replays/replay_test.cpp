@@ -300,3 +300,42 @@ TEST_F(MissionFiles, DigestFollowsEveryFileOfTheMission) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut and damaged copies of a good file: each is read or refused with a line number, and what is
+// read stays inside the ranges playback relies on.
+TEST(ReplayFile, DamagedCopiesAreReadOrRefusedNeverMisread) {
+  const std::string good = format_replay(sample_replay());
+  const char noise[] = {'0', '9', 'f', ' ', '\n', '-', '+', '@', ',', 'z', '\r', 'd'};
+  unsigned state = 12345;
+  auto next = [&]() { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7fff; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = good;
+    if (round < (int)good.size()) {
+      text.resize(round);  // every cut
+    } else {
+      for (int k = 0; k < 3; ++k) text[next() % text.size()] = noise[next() % sizeof noise];
+    }
+    Replay r;
+    std::string error;
+    if (!parse_replay(text, r, error)) {
+      EXPECT_EQ(error.compare(0, 5, "line "), 0) << error;
+      continue;
+    }
+    int last = 0;
+    for (const ReplayKey& k : r.keys) {
+      EXPECT_GE(k.frame, last);
+      EXPECT_LE(k.frame, r.frames);
+      EXPECT_GE(k.vk, 1);
+      last = k.frame;
+    }
+    for (const ReplayPointer& p : r.pointers) {
+      EXPECT_TRUE(p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 480) << text;
+      EXPECT_LE(p.frame, r.frames);
+    }
+    for (const ReplayDigest& d : r.digests) EXPECT_LE(d.frame, r.frames);
+  }
+}
+
+}  // namespace
