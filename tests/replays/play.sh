@@ -4,13 +4,15 @@
 #   paced           plays the shortest replay on the real clock: the same outcome at real speed
 #   changed-mission plays a replay on a game folder whose mission message file was changed:
 #                   a warning, and the replay still plays
+#   other-settings  plays a replay on a game folder whose config.dat binds the keys otherwise and
+#                   turns the mouse faster: the replay keeps the settings it was recorded with
 #   bad-files       broken replay files and missions that do not exist are refused with a reason
 #   window          a game played with the real keyboard and mouse in a window (under Xvfb,
 #                   driven by xdotool) is recorded, then played back headless to the same end
 set -uo pipefail
 case_name=$1
 sim=$2/veltrane-sim
-game=$3
+game=$(cd "$3" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +42,16 @@ refused() {  # refused WHAT MESSAGE FILE: the runner must fail with MESSAGE on i
 case "$case_name" in
   paced)
     play menus
+    ;;
+  other-settings)
+    mkdir -p "$work/game"
+    for f in "$game"/*; do [ "$(basename "$f")" = config.dat ] || ln -s "$f" "$work/game/"; done
+    # Forward and backward change places (bytes 4 and 5), mouse sensitivity (byte 18) doubles.
+    python3 -c 'import sys; b = bytearray(open(sys.argv[1], "rb").read()); b[4], b[5] = b[5], b[4]; b[18] = min(255, b[18] * 2); open(sys.argv[2], "wb").write(b)' \
+      "$game/config.dat" "$work/game/config.dat"
+    cmp -s "$game/config.dat" "$work/game/config.dat" && fail "config.dat was not changed"
+    game=$work/game
+    play training --unpaced
     ;;
   changed-mission)
     # A game folder of links to the real one, with the training mission's message file changed.
