@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the content pack, runs every test, then gives each
-# reader of outside files a short fuzzing run and plays every mission under the address,
-# undefined-behaviour and leak checks (the soak).
+# Installs what is missing, builds, makes the content pack and runs every test; then runs them all
+# again under the address, undefined-behaviour and leak checks, gives each reader of outside files
+# a short fuzzing run, and plays every mission under those checks (the soak).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -9,5 +9,6 @@ scripts/build.sh
 jobs=${VELTRANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -lt 2 ] && jobs=2
 (cd build && ctest --output-on-failure -j "$jobs")
+scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/soak.sh
