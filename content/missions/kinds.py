@@ -8,6 +8,38 @@ class Cast:
         self.ms = ms
         self.profiles = {}
         self.n = 0
+        self.pending = []
+        self.placing = False
+
+    def thinned(self, ms):
+        return hasattr(ms, 'player_start') and not ms.kind.startswith(('demo', 'opening', 'training'))
+
+    def place_pending(self):
+        """Of the unnamed opponents, those posted nearer the player's start than the mission's
+        THIN distance stand down, then every n-th of the rest counted from the start outward; at
+        least its minimum stay. A player walking in alone then meets them a few at a time
+        instead of the whole crowd at once, and nobody sees the start on the first frame."""
+        ms = self.ms
+        if not self.pending: return
+        near, every, keep = THIN_FOR.get((ms.m.name, ms.base), THIN)
+        sx, _, sz = ms._pos(ms.player_start)
+        def dist(item):
+            x, _, z = ms._pos(item[1][0])
+            return math.hypot(x - sx, z - sz)
+        order = sorted(self.pending, key=dist)
+        drop = set()
+        for i, item in enumerate(order):
+            if dist(item) < near or (every and (i + 1) % every == 0):
+                drop.add(item[0])
+        # the farthest of those stood down come back first to keep the minimum
+        while len(order) - len(drop) < min(keep, len(order)):
+            drop.remove(max((it for it in order if it[0] in drop), key=dist)[0])
+        self.placing = True
+        for n, args in sorted(self.pending):
+            if n not in drop:
+                self.add(*args[:5], label=args[5], one_weapon=args[6])
+        self.placing = False
+        self.pending = []
 
     def prof(self, htype, team):
         key = (htype, team)
@@ -22,6 +54,10 @@ class Cast:
         ('follow', leader) ('fork', [spotsA], [spotsB]) ('throw', target_spot, then_spots) ('rush', [spots])"""
         ms = self.ms
         self.n += 1
+        if team != 0 and label is None and not self.placing and self.thinned(ms):
+            # placed in finish(), once it is known which of them keep their posts
+            self.pending.append((self.n, (where, yaw, htype, team, behave, 'h%d' % self.n, one_weapon)))
+            return 'h%d' % self.n
         label = label or 'h%d' % self.n
         prof = self.prof(htype, team)
         kind = behave[0]
@@ -78,7 +114,19 @@ class Cast:
         return label
 
 
+# Thinning of the unnamed opponents: (those posted nearer the start than this, every n-th of
+# the rest, at least this many stay), and the missions that need their own.
+THIN = (300, 2, 3)
+THIN_FOR = {
+    ('map2', 'ext'): (500, 2, 2), ('map8', 'ext'): (0, 1, 1), ('map16', 'cap'): (300, 2, 2), ('map4', 'de'): (500, 2, 2),
+    ('map6', 'kt'): (300, 2, 2), ('map8', 'cap'): (400, 2, 3), ('map13', 'cap'): (300, 2, 2), ('map7', 'def2'): (0, 1, 1),
+    ('map9', 'ext2'): (0, 1, 1), ('map2', 'def'): (500, 2, 2), ('map10', 'ext2'): (400, 2, 3), ('map4', 'esc'): (0, 1, 2),
+    ('map1', 'def'): (0, 1, 1), ('map4', 'cap'): (0, 1, 1), ('map11', 'ext'): (400, 2, 3), ('map11', 'de'): (300, 2, 2),
+    ('map11', 'ext2'): (400, 2, 3), ('map8', 'def'): (500, 2, 2),
+}
+
 def finish(ms, cast):
+    cast.place_pending()
     ms.finish_player_route(visit_opponents=not ms.kind.startswith('demo'))
     ms.note('scripts come to rest on this point')
     ms.profile('end', 0, 0)

@@ -196,6 +196,8 @@ class Mission:
             return label
         x, y, z = self._pos(where)
         if check: self._check(x, y, z, 'human @' + label)
+        if player and not self.kind.startswith(('demo', 'opening', 'training')):
+            profile = self.player_profile(profile)
         rp = getattr(self, 'route_pos', {}).get(route)
         if rp and rp[1] not in ('follow', 'throw'):
             # walk round the walls to the first route point
@@ -211,6 +213,17 @@ class Mission:
             self.player_start = where
         self.pts.append(s)
         return label
+
+    # The player's type in the missions: the sharpest soldier, with a scoped rifle (G36, a full
+    # reserve) and a heavy pistol; a mission may give its own (ms.player_type).
+    PLAYER_TYPE = 39
+
+    def player_profile(self, profile):
+        t = getattr(self, 'player_type', self.PLAYER_TYPE)
+        if t is None: return profile
+        if not any(l.startswith('profile @player_type ') for l in self.pts):
+            self.profile('player_type', t, 0)
+        return 'player_type'
 
     def route(self, label, where, action, nxt, yaw=0, check=True, xyz=None):
         x, y, z = xyz if xyz is not None else self._pos(where)
@@ -364,8 +377,8 @@ class Mission:
                     if best is None or cost < best[0]: best = (cost, k + 1)
                 pos.insert(best[1], q); spots.insert(best[1], e)
         self.pl_written = True
-        self.note('the player\'s route (for the autoplay runner, rushing so that alarms do not stop it): the objectives and every opponent\'s post')
-        self.patrol('pl', spots, 'rush' if visit_opponents else action)
+        self.note('the player\'s route (for the autoplay runner, walking so that it stops to fight): the objectives and every opponent\'s post')
+        self.patrol('pl', spots, 'walk' if visit_opponents else action)
 
     def write(self):
         d = os.path.join(CONTENT, self.m.folder, self.m.name)

@@ -42,6 +42,7 @@ def build():
              'One on one. Your opponent starts on', 'the north stand with a sniper rifle', 'and a pistol; you have the same.', '',
              'The pillars and the centre wall are', 'the only cover. Do not stand still.', '', 'Threats: one skilled marksman.')
     c = Cast(ms)
+    ms.player_type = 1  # the same rifle and pistol as the opponent's
     ms.patrol('pl', ['s_stand', 's_w', 'mid_w', 'n_w', 'n_stand', 'n_e', 'mid_e', 's_e'], 'walk')
     ms.human('player', 's_stand', 0, c.prof(1, 0), 'pl_0', player=True)
     c.add('n_stand', 180, 1, 1, ('patrol', ['n_stand', 'n_e', 'mid_e', 'n_mid', 'n_w']))
