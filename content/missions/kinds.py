@@ -122,7 +122,7 @@ THIN_FOR = {
     ('map6', 'kt'): (300, 2, 2), ('map8', 'cap'): (400, 2, 3), ('map13', 'cap'): (300, 2, 2), ('map7', 'def2'): (0, 1, 1),
     ('map9', 'ext2'): (0, 1, 1), ('map2', 'def'): (500, 2, 2), ('map10', 'ext2'): (400, 2, 3), ('map4', 'esc'): (0, 1, 2),
     ('map1', 'def'): (0, 1, 1), ('map4', 'cap'): (0, 1, 1), ('map11', 'ext'): (400, 2, 3), ('map11', 'de'): (300, 2, 2),
-    ('map11', 'ext2'): (400, 2, 3), ('map8', 'def'): (500, 2, 2),
+    ('map11', 'ext2'): (400, 2, 3), ('map8', 'def'): (500, 2, 2), ('map8', 'kt4'): (0, 1, 1), ('map8', 'def2'): (0, 2, 2),
 }
 
 def finish(ms, cast):
@@ -169,6 +169,7 @@ def release(ms, cast, hostages, player, exit_spot, text='Reach the hostages and 
     """hostages: list of (label, spot). Each hostage's route starts on a point that waits for the
     release step and then walks to the exit."""
     ms.note('script 0: reach each hostage, who joins us and walks to the exit; all out wins')
+    ms.player_action = 'rush'  # past the captors: a hostage stays on their side until reached
     m0 = ms.message(text)
     m1 = ms.message('Hostage freed: escort them to the exit.')
     m2 = ms.message('All hostages are out.')

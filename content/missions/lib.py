@@ -377,8 +377,8 @@ class Mission:
                     if best is None or cost < best[0]: best = (cost, k + 1)
                 pos.insert(best[1], q); spots.insert(best[1], e)
         self.pl_written = True
-        self.note('the player\'s route (for the autoplay runner, walking so that it stops to fight): the objectives and every opponent\'s post')
-        self.patrol('pl', spots, 'walk' if visit_opponents else action)
+        self.note('the player\'s route (for the autoplay runner: walking, so that it stops to fight, or rushing past): the objectives and every opponent\'s post')
+        self.patrol('pl', spots, getattr(self, 'player_action', 'walk') if visit_opponents else action)
 
     def write(self):
         d = os.path.join(CONTENT, self.m.folder, self.m.name)

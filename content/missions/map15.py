@@ -93,8 +93,10 @@ def build():
     c = Cast(ms)
     ms.patrol('pl', ['lift', 'lobby_w', 'corridor_n', 'kitchen', 'kitchen2', 'lobby_e', 'srv', 'srv2', 'lift'], 'walk')
     ms.human('player', 'lift', 0, c.prof(9, 0), 'pl_0', player=True)
-    h1 = hostage(c, 'kitchen2', 'lobby_w', 24, 0)
-    h2 = hostage(c, 'srv2', 'lobby_w', 36, 90)
+    # on our side from the start: no captor's post looks into the kitchen or the server room, and
+    # the player coming in does not take them for captors
+    h1 = hostage(c, 'kitchen2', 'lobby_w', 24, 0, captor_team=0)
+    h2 = hostage(c, 'srv2', 'lobby_w', 36, 90, captor_team=0)
     for sp, t, b in (('kitchen', 11, ('hold',)), ('srv', 12, ('watch',)), ('ow3', 37, ('patrol', ['ow3', 'ow1'])), ('meet', 38, ('hold',)), ('ne', 35, ('watch',))):
         c.add(sp, 0, t, 1, b)
     release(ms, c, [(h1, 'kitchen2'), (h2, 'srv2')], 'player', 'lobby_w', 'Free the two workers and send them to the lobby.')

@@ -70,7 +70,7 @@ def build():
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'square_s', 'square_n', 'h5'], 'walk')
     ms.human('player', 'gate', 0, c.prof(28, 0), 'pl_0', player=True)
-    boss = c.add('h5', 180, 39, 1, ('patrol', ['h5', 'square_n', 'square_e', 'square_n']), label='warlord')
+    boss = c.add('h5', 180, 39, 1, ('patrol', ['h5', 'h4', 'square_n', 'h6']), label='warlord')
     c.add((30, 230), 180, 17, 1, ('follow', 'warlord'))
     c.add((-10, 250), 180, 12, 1, ('follow', 'warlord'))
     c.add('h4', 270, 35, 1, ('hold',))

@@ -92,6 +92,7 @@ def build():
              'Threats: mercenaries, one robot.')
     c = Cast(ms)
     ms.patrol('pl', ['s', 'se2', 'se', 'e', 'hall_e', 'pit', 'hall_w', 'w', 'nw', 'ne'], 'walk')
+    ms.player_type = 27  # the machine gun in hand for the robot
     ms.human('player', 's', 0, c.prof(26, 0), 'pl_0', player=True)
     ms.weapon((170, -200), 12, 200)
     c.add('ne', 180, 10, 1, ('patrol', ['ne', 'n', 'nw', 'n']))

@@ -76,6 +76,7 @@ def build():
         ms = Mission(m, base, 'defend target', sky=sky)
         ms.brief(*lines)
         c = Cast(ms)
+        if any(a[2] == 10 for a in attackers): ms.player_type = 27  # a machine gun against the robot
         ms.patrol('pl', [who_spot, 'plaza', 'street_se', 'shop_door', 'plaza_e', 'st_door'], 'walk')
         ms.human('player', who_spot, 0, c.prof(9, 0), 'pl_0', player=True)
         x, y, z = m.spots[who_spot]
@@ -101,8 +102,14 @@ def build():
         ms = Mission(m, base, 'kill the target', sky=sky)
         ms.brief(*lines)
         c = Cast(ms)
+        if ttype == 10: ms.player_type = 27  # a machine gun against the robot
         ms.patrol('pl', [player_spot, 'plaza', tspot], 'walk')
         ms.human('player', player_spot, 0, c.prof(ptype, 0), 'pl_0', player=True)
+        if ttype == 10:
+            ms.note('two police officers come along for the robot')
+            x, y, z = m.spots[player_spot]
+            for i, dz in enumerate((-15, 15)):
+                c.add((x + 15, z + dz, y), 0, 9, 0, ('follow', 'player'), label='officer%d' % i)
         t = c.add(tspot, 180, ttype, 1, tbeh, label='target')
         for g in guards: c.add(*g)
         kill_target(ms, c, t, text)
@@ -112,10 +119,10 @@ def build():
                ('URBAN: KILL THE TARGET', '', 'The gang leader holds court in the', 'plaza. He has a yellow shirt.', 'Take him out.', '', 'Threats: bodyguards who follow him.'),
                [((20, 90, 2), 180, 17, 1, ('follow', 'target')), ((-20, 90, 2), 180, 35, 1, ('follow', 'target')), ('street_ne', 200, 37, 1, ('hold',)),
                 ('street_nw', 180, 38, 1, ('watch',)), ('flats_up2', 180, 17, 1, ('watch',))])
-    kt_mission('kt2', 4, 39, 'flats_up', ('hold',), 'Kill the arms buyer on the first floor of the flats.',
-               ('URBAN: KILL THE TARGET 2', '', 'An arms buyer waits on the first', 'floor of the flats in the north-', 'west. Go in and get him.', '',
-                'Threats: guards at the door and on', 'the stairs.'),
-               [('flats_in', 0, 26, 1, ('hold',)), ('flats_door', 0, 27, 1, ('watch',)), ('flats_up2', 180, 28, 1, ('patrol', ['flats_up2', 'flats_up'])),
+    kt_mission('kt2', 4, 39, 'flats_in', ('hold',), 'Kill the arms buyer in the flats.',
+               ('URBAN: KILL THE TARGET 2', '', 'An arms buyer waits on the ground', 'floor of the flats in the north-', 'west. Go in and get him.', '',
+                'Threats: guards at the door and in', 'the street.'),
+               [('flats_door', 0, 27, 1, ('watch',)),
                 ('street_nw', 90, 2, 1, ('patrol', ['street_nw', 'west_mid'])), ('corner_nw', 90, 3, 1, ('hold',))])
     kt_mission('kt3', 1, 16, 'shop_back', ('hold',), 'Kill the bomb maker in the back of the shop.',
                ('URBAN: KILL THE TARGET 3', '', 'A bomb maker hides in the back of', 'the shop south of the plaza.', 'He throws case bombs. Kill him.', '',
