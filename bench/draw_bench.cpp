@@ -6,6 +6,7 @@
 //   - BM_DrawBusiestMission: the built-in view with the dearest frame, after 60 frames of play;
 //   - BM_DrawEachRow: every built-in row after 60 frames of play, to show which view is dearest;
 //   - BM_DrawMissionSelect: the list over its demonstration scene;
+//   - BM_DrawOpening: the opening's credits over its live scene;
 //   - BM_DrawHudFullQueue: the heaviest mission's heads-up display with all five messages up
 //     (63 characters each) and a caption.
 #include <benchmark/benchmark.h>
@@ -103,6 +104,21 @@ void BM_DrawMissionSelect(benchmark::State& state) {
   draw_loop(state, state.range(0) != 0);
 }
 BENCHMARK(BM_DrawMissionSelect)->ArgName("finished")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_DrawOpening(benchmark::State& state) {
+  if (!open_game(true)) {
+    state.SkipWithError("cannot start the game");
+    return;
+  }
+  game_srand(1);
+  begin_opening();
+  for (int f = 0; f < 60; ++f) {
+    mission_frame_without_drawing();
+    render_frame();
+  }
+  draw_loop(state, state.range(0) != 0);
+}
+BENCHMARK(BM_DrawOpening)->ArgName("finished")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawHudFullQueue(benchmark::State& state) {
   if (!open_game(true) || !play_row(HEAVIEST_MISSION_ROW, 60)) {

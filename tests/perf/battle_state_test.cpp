@@ -11,11 +11,14 @@
 #include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
+#include "characters/movement.h"
 #include "characters/weapons.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
+#include "flow/mission_load.h"
+#include "render/frame.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "world/block_map.h"
@@ -50,8 +53,21 @@ void build_map() {
   std::memset(face_memory, 0, sizeof face_memory);
 }
 
+// Whatever an earlier test in this process left behind (a mission's points, flags, carried-over
+// timers) would play into the fight: start from the zeroed tables of a fresh process.
+void forget_earlier_games() {
+  std::memset(humans, 0, sizeof humans);
+  std::memset(jump_cooldown, 0, sizeof jump_cooldown);
+  extra_probes = 0;
+  reset_shot_statistics();
+  map_point_count = 0;
+  std::memset(&config, 0, sizeof config);
+  camera_x = camera_y = camera_z = camera_yaw = camera_pitch = camera_roll = 0;
+}
+
 // Two teams of 48 in facing ranks between the pillars, skilled and armed, with props between.
 void place_battle() {
+  forget_earlier_games();
   clear_particles();
   clear_decals();
   clear_weapon_items();
@@ -128,10 +144,10 @@ constexpr uint64_t EXPECTED_STATE = 0x8d6d3b21bc2b9af5ull;
 
 TEST(SyntheticBattle, EndsInTheStateTakenBefore) {
   build_map();
-  config.blood_effects = 1;
-  ai_drives_player = false;
   game_srand(2024);
   place_battle();
+  config.blood_effects = 1;
+  ai_drives_player = false;
   int alive_at_start = 0, alive_at_end = 0, most_bullets = 0;
   for (const Human& h : humans) alive_at_start += is_alive(h);
   for (int f = 0; f < 300; ++f) {
