@@ -1,13 +1,14 @@
 // Cost of one drawn frame (render_frame: the 3D pass, the 2D pass and the present) at 640 x 480
 // on the real OpenGL device, offscreen; on a machine without a GPU that is Mesa's llvmpipe
 // (LIBGL_ALWAYS_SOFTWARE=1 forces it). Each frame is read back (gfx_read_picture), so the time
-// includes the driver finishing the picture, not only handing the commands over; the _queued
-// variants leave that out and show the throughput the game itself sees.
+// includes the driver finishing the picture, not only handing the commands over; the finished:0
+// variants leave that out and show the throughput the game itself sees. LP_NUM_THREADS=0 makes
+// llvmpipe draw on the calling thread, which gives the whole drawing work as CPU time.
 //   - BM_DrawBusiestMission: the built-in view with the dearest frame, after 60 frames of play;
 //   - BM_DrawEachRow: every built-in row after 60 frames of play, to show which view is dearest;
 //   - BM_DrawMissionSelect: the list over its demonstration scene;
 //   - BM_DrawOpening: the opening's credits over its live scene;
-//   - BM_DrawHudFullQueue: the heaviest mission's heads-up display with all five messages up
+//   - BM_DrawHudFullQueue: the heads-up display of mission 44 with all five messages up
 //     (63 characters each) and a caption.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-// The dearest view of the per-row scan (most blocks and characters in sight at the start).
+// Mission 32 (URBAN capture): the dearest view of the per-row scan on one llvmpipe thread.
 constexpr int BUSIEST_VIEW_ROW = 32;
 
 uint8_t picture[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
@@ -121,7 +122,7 @@ void BM_DrawOpening(benchmark::State& state) {
 BENCHMARK(BM_DrawOpening)->ArgName("finished")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawHudFullQueue(benchmark::State& state) {
-  if (!open_game(true) || !play_row(HEAVIEST_MISSION_ROW, 60)) {
+  if (!open_game(true) || !play_row(LONG_FIGHT_ROW, 60)) {
     state.SkipWithError("cannot start the mission");
     return;
   }

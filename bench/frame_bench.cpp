@@ -3,7 +3,7 @@
 //   - BM_HeaviestMissionFrame: the built-in mission with the dearest frames, player on autoplay,
 //     restarted the same way (same seed) every 900 frames or when it ends;
 //   - BM_MissionFrameEachRow: the first 300 frames of every built-in row, to show which is dearest;
-//   - BM_Battle96: that mission's map with all 96 characters armed and fighting (two teams on
+//   - BM_Battle96: mission 44's map with all 96 characters armed and fighting (two teams on
 //     the map's own character places, kept alive) and the bullet table kept near full.
 // Run with --benchmark_repetitions=N for medians; the counters give the table fill.
 #include <benchmark/benchmark.h>
@@ -74,10 +74,10 @@ void BM_MissionFrameEachRow(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrameEachRow)->DenseRange(0, 57)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// 96 characters on the heaviest mission's map: the map's own character places, taken in turn,
+// 96 characters on mission 44's map: the map's own character places, taken in turn,
 // two teams mixed, skilled types with their own (automatic) weapons.
 void fill_battle() {
-  start_row(HEAVIEST_MISSION_ROW);
+  start_row(LONG_FIGHT_ROW);
   float xs[MAX_HUMANS], zs[MAX_HUMANS], ys[MAX_HUMANS];
   int places = 0;
   for (const Human& h : humans)
@@ -100,7 +100,7 @@ void fill_battle() {
 }
 
 void BM_Battle96(benchmark::State& state) {
-  if (!open_game(false) || !start_row(HEAVIEST_MISSION_ROW)) {
+  if (!open_game(false) || !start_row(LONG_FIGHT_ROW)) {
     state.SkipWithError("cannot start the mission");
     return;
   }

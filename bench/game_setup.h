@@ -20,9 +20,12 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 
-// The mission whose frames cost the most without drawing (most characters and the longest
-// fights on autoplay); the frame benchmark's per-row scan shows how it compares.
-constexpr int HEAVIEST_MISSION_ROW = 44;
+// The mission whose frames cost the most without drawing on autoplay; the frame benchmark's
+// per-row scan shows how it compares (rows 21, 42, 29 and 46 lie within a few per cent).
+constexpr int HEAVIEST_MISSION_ROW = 21;
+// A mission whose fight lasts 1,000 frames and more with the player held alive (row 21 is won in
+// about 450): the allocation count, the 96-character battle (on its map) and the heads-up display.
+constexpr int LONG_FIGHT_ROW = 44;
 
 // VELTRANE_GAME_DIR when set, else the playable folder beside the binary: bin/../game.
 inline std::string bench_game_dir() {

@@ -52,13 +52,13 @@ const DeviceCase device_cases[] = {
     {"null", false, true},
 };
 
-TEST(NoAllocationDuringPlay, ThousandDrawnFramesOfTheHeaviestMission) {
+TEST(NoAllocationDuringPlay, ThousandDrawnFramesOfALongFight) {
   if (!alloc_counter_available()) GTEST_SKIP() << "the sanitizer owns the allocator in this build";
   for (const DeviceCase& c : device_cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(open_game(c.draw)) << "needs the content pack in " << bench_game_dir();
     ASSERT_EQ(gfx_null_backend(), !c.draw);
-    ASSERT_TRUE(start_row(HEAVIEST_MISSION_ROW));
+    ASSERT_TRUE(start_row(LONG_FIGHT_ROW));
     run_frame();
     alloc_reset();
     alloc_counting(true);
