@@ -29,7 +29,6 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> total{0};
 std::atomic<long> in_game{0};
-thread_local bool inside_hook = false;
 
 AllocSite sites[MAX_ALLOC_SITES];
 std::atomic<int> site_count{0};
@@ -51,6 +50,8 @@ extern "C" char __executable_start;
 extern "C" char etext;
 
 namespace {
+
+thread_local bool inside_hook = false;
 
 bool in_executable(void* p) {
   return (char*)p >= &__executable_start && (char*)p < &etext;
