@@ -81,6 +81,7 @@ def build():
              'east. Keep a hand free.', '', 'Threats: militia patrols and a', 'grenadier on the rubble.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'sq_w', 'bunker_out', 'bunker', 'bunker_out', 'sq', 'e'], 'walk')
+    ms.player_type = 42  # one hand free for the case: a machine pistol in the other
     ms.human('player', 'south', 0, c.prof(2, 0), 'pl_0', player=True, one_weapon=True)
     for sp, t, b in (('bunker_out', 3, ('hold',)), ('sq_w', 4, ('patrol', ['sq_w', 'house_w'])), ('rubble', 17, ('throw', 'sq', ['rubble'])),
                      ('sq_e', 2, ('hold',)), ('e', 3, ('watch',)), ('beams', 1, ('watch',))):

@@ -76,7 +76,6 @@ def build():
         ms = Mission(m, base, 'defend target', sky=sky)
         ms.brief(*lines)
         c = Cast(ms)
-        if any(a[2] == 10 for a in attackers): ms.player_type = 27  # a machine gun against the robot
         ms.patrol('pl', [who_spot, 'plaza', 'street_se', 'shop_door', 'plaza_e', 'st_door'], 'walk')
         ms.human('player', who_spot, 0, c.prof(9, 0), 'pl_0', player=True)
         x, y, z = m.spots[who_spot]
@@ -93,8 +92,8 @@ def build():
                  ('corner_ne', 180, 12, 1, ('rush', ['corner_ne', 'street_e', 'st_door']))])
     def_mission('def2', 2, 13, 'shop_in', 'Keep the shopkeeper alive until the street is clear.',
                 ('URBAN: DEFEND TARGET 2', '', 'A shopkeeper witnessed a shooting.', 'The shooters are back to finish the', 'job. Hold the shop with him.', '',
-                 'Threats: eight gunmen, one robot', 'coming down the avenue.'),
-                [('street_w', 90, 10, 1, ('path', ['street_w', 'street_sw', 'shop_door'], 'walk', 'hold')), ('street_se', 270, 34, 1, ('rush', ['street_se', 'shop_door'])),
+                 'Threats: gunmen coming down the', 'avenue and the streets.'),
+                [('street_w', 90, 3, 1, ('path', ['street_w', 'street_sw', 'shop_door'], 'walk', 'hold')), ('street_se', 270, 34, 1, ('rush', ['street_se', 'shop_door'])),
                  ('plaza_w', 180, 35, 1, ('hold',)), ('plaza_e', 180, 38, 1, ('path', ['plaza_e', 'shop_door'], 'run', 'hold')), ('corner_sw', 90, 16, 1, ('throw', 'shop_door', ['street_sw'])),
                  ('avenue_s', 270, 37, 1, ('hold',)), ('east_mid', 180, 12, 1, ('rush', ['east_mid', 'street_se', 'shop_in']))])
 
@@ -105,11 +104,6 @@ def build():
         if ttype == 10: ms.player_type = 27  # a machine gun against the robot
         ms.patrol('pl', [player_spot, 'plaza', tspot], 'walk')
         ms.human('player', player_spot, 0, c.prof(ptype, 0), 'pl_0', player=True)
-        if ttype == 10:
-            ms.note('two police officers come along for the robot')
-            x, y, z = m.spots[player_spot]
-            for i, dz in enumerate((-15, 15)):
-                c.add((x + 15, z + dz, y), 0, 9, 0, ('follow', 'player'), label='officer%d' % i)
         t = c.add(tspot, 180, ttype, 1, tbeh, label='target')
         for g in guards: c.add(*g)
         kill_target(ms, c, t, text)
