@@ -58,10 +58,12 @@ def build():
     # --- extermination ---
     ms = Mission(m, 'ext', 'extermination', sky=2)
     ms.brief('BUILDING EXTERMINATION', '',
-             'A crew of armed men has taken the', 'two-storey block in the courtyard.',
-             'Clear the ground floor, then go up', 'the ramp in the south-east room and',
-             'clear the upper floor.', '',
-             'Threats: about a dozen men with', 'rifles and pistols. Two watch the', 'courtyard from the van and the shed.')
+             'A crew of armed men has taken the', 'two-storey block in the courtyard.', 'Clear the ground floor, then go up',
+             'the ramp in the south-east room and', 'clear the upper floor.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'An AK-103 lies by the start.',
+             '',
+             'Threats: three men: a rifleman in', 'the van, another with a SCAR-H in', 'the north room and an AKS-74U man',
+             'with case bombs on the upper floor.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'hall_m', 'hall_w', 'office', 'room_ne', 'stair_foot', 'ramp_top', 'stair_top', 'up_w', 'up_nw', 'up_ne'], 'walk')
     ms.human('player', 'gate', 0, c.prof(9, 0), 'pl_0', player=True)
@@ -84,10 +86,12 @@ def build():
     # --- kill the target ---
     ms = Mission(m, 'kt', 'kill the target', sky=3)
     ms.brief('BUILDING: KILL THE TARGET', '',
-             'An arms dealer is meeting buyers on', 'the upper floor of the block.',
-             'He wears a white suit (the ring on', 'the plan). Kill him; the guards do',
-             'not matter once he is down.', '',
-             'Threats: bodyguards with pistols', 'and submachine guns on both floors.')
+             'An arms dealer waits on the upper', 'floor of the block, a Desert Eagle', 'in his belt. He wears a white suit',
+             '(the ring on the plan). Kill him;', 'the guards do not matter once he is', 'down.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A spare G36 lies by the start.',
+             '',
+             'Threats: three guards: two with', 'pistols upstairs, one of them at his', 'side, and one with a silenced SMG',
+             'in the courtyard.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'hall_e', 'stair_foot', 'ramp_top', 'stair_top', 'up_e', 'up_ne', 'up_nw'], 'walk')
     ms.human('player', 'gate', 0, c.prof(8, 0), 'pl_0', player=True)
@@ -105,9 +109,10 @@ def build():
     # --- defend target ---
     ms = Mission(m, 'def', 'defend target', sky=2)
     ms.brief('BUILDING: DEFEND TARGET', '',
-             'A witness is hiding in the ground', 'floor office. Hold the building with',
-             'him until every attacker is down.', 'He follows you; keep him behind cover.', '',
-             'Threats: raiders coming through the', 'courtyard gates and over the shed,', 'one with case bombs.')
+             'A witness is hiding in the ground', 'floor office. Hold the building with', 'him until the raider is down.',
+             'He follows you; keep him behind cover.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: one raider on the shed, with', 'a pistol and case bombs.')
     c = Cast(ms)
     ms.patrol('pl', ['office', 'hall_w', 'hall_m', 'hall_e', 'gate', 'court_e', 'court_n'], 'walk')
     ms.human('player', 'office2', 180, c.prof(1, 0), 'pl_0', player=True)
@@ -119,5 +124,5 @@ def build():
     c.add('court_n', 180, 2, 1, ('patrol', ['court_n', 'van']))
     c.add('van', 0, 4, 1, ('hold',))
     c.add('up_e', 270, 28, 1, ('path', ['up_e', 'stair_top', 'ramp_top', 'stair_foot', 'hall_e'], 'walk', 'watch'))
-    defend(ms, c, witness, 'Keep the witness alive until every raider is down.')
+    defend(ms, c, witness, 'Keep the witness alive until the raider is down.')
     finish(ms, c); ms.write()

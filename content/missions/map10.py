@@ -46,7 +46,10 @@ def build():
     ms = Mission(m, 'kt', 'kill the target', sky=2)
     ms.brief('ALLEY: KILL THE TARGET', '',
              'A loan shark runs his business from', 'the back room of the bar in the', 'south-west block. Walk in and kill',
-             'him.', '', 'Threats: his enforcers in the alley', 'and a lookout on the fire escape.')
+             'him.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: the loan shark with a', 'pistol, an enforcer at the bar door,', 'a lookout on the fire escape and a',
+             'man with an SMG in the alley.')
     c = Cast(ms)
     ms.patrol('pl', ['n3', 'n1', 'x', 's1', 'bar_door', 'bar', 'bar2'], 'walk')
     ms.human('player', 'n3', 180, c.prof(5, 0), 'pl_0', player=True)
@@ -59,8 +62,12 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination (dark)', sky=0)
     ms.brief('ALLEY EXTERMINATION', '',
-             'Night, no street lights. A gang', 'waits in the alleys for a rival crew', 'and you are walking in first.', '',
-             'Watch the corners and the fire', 'escape in the east courtyard.', '', 'Threats: gang members with SMGs', 'and a shotgun.')
+             'Night, no street lights. A gang', 'waits in the alleys for a rival crew', 'and you are walking in first.',
+             '',
+             'Watch the corners and the fire', 'escape in the east courtyard.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies at the north end.',
+             '',
+             'Threats: three gang members: two', 'with SMGs, one with a pistol.')
     c = Cast(ms)
     ms.patrol('pl', ['n3', 'n2', 'n1', 'x', 'w1', 'w2', 'x', 'e1', 'e2', 'yard', 's1', 's2', 's3'], 'walk')
     ms.human('player', 'n3', 180, c.prof(0, 0), 'pl_0', player=True)
@@ -73,8 +80,11 @@ def build():
 
     ms = Mission(m, 'ext2', 'extermination (zombies)', sky=5)
     ms.brief('ALLEY EXTERMINATION 2', '',
-             'The dead are walking in the alleys', 'behind the market. Put them down', 'before they reach the main street.', '',
-             'They are slow but hard to stop.', 'The shotgun is in the van at the', 'north end.', '', 'Threats: a dozen biters.')
+             'The dead are walking in the alleys', 'behind the market. Put them down', 'before they reach the main street.',
+             '',
+             'They are slow but hard to stop.', 'A shotgun lies in the van at the', 'north end.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: four biters.')
     c = Cast(ms)
     ms.patrol('pl', ['n3', 'n1', 'x', 's1', 's2', 'yard', 'x', 'w1', 'w2', 'e1', 'e2'], 'walk')
     ms.human('player', 'n3', 180, c.prof(28, 0), 'pl_0', player=True)

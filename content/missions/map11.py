@@ -50,8 +50,11 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=1)
     ms.brief('SCHOOL EXTERMINATION', '',
-             'Gunmen broke into the school after', 'hours. Clear the yard, the corridor,', 'the classrooms and the gym.', '',
-             'Desks and hanging shelves get in the', 'way inside: move with care.', '', 'Threats: gunmen with SMGs and', 'pistols.')
+             'Gunmen broke into the school after', 'hours. Clear the yard, the corridor,', 'the classrooms and the gym.',
+             '',
+             'Desks and hanging shelves get in the', 'way inside: move with care.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three gunmen: two with', 'pistols in the classrooms and one', 'with an AK-103 on the field.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard', 'cor_m', 'c2', 'cor_w', 'c1', 'sw', 'cor_e', 'c3', 'gym', 'gym2'], 'walk')
     ms.human('player', 'gate', 0, c.prof(9, 0), 'pl_0', player=True)
@@ -63,8 +66,11 @@ def build():
 
     ms = Mission(m, 'ext2', 'extermination', sky=5)
     ms.brief('SCHOOL EXTERMINATION 2', '',
-             'Evening. A second gang came to', 'collect what the first one hid in', 'the gym. Stop all of them.', '',
-             'They rush at the first shots. Hold', 'the corridor and let them come.', '', 'Threats: ten, some with case bombs.')
+             'Evening. A second gang came to', 'collect what the first one hid in', 'the gym. Stop all of them.',
+             '',
+             'Hold the corridor and let them come.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three: one with an SMG, one', 'with a silenced SMG and one with a', 'Desert Eagle.')
     c = Cast(ms)
     ms.patrol('pl', ['cor_w', 'cor_m', 'gym', 'gym2', 'cor_e', 'c3', 'c2', 'c1', 'yard'], 'walk')
     ms.human('player', 'cor_w', 90, c.prof(9, 0), 'pl_0', player=True)
@@ -79,7 +85,9 @@ def build():
     ms = Mission(m, 'de', 'destroy', sky=1)
     ms.brief('SCHOOL: DESTROY', '',
              'The gang turned the computer room', '(the middle classroom, north) into', 'a forgery shop. Wreck the three',
-             'computers on the desks.', '', 'Threats: guards in the corridor', 'and the yard, one in the room.')
+             'computers on the desks.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: two guards with pistols, in', 'the corridor and the classrooms.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard', 'cor_m', 'c2', 'c2b'], 'walk')
     ms.human('player', 'gate', 0, c.prof(2, 0), 'pl_0', player=True)

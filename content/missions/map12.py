@@ -40,8 +40,11 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=0)
     ms.brief('TUNNEL EXTERMINATION', '',
-             'A convoy was ambushed inside the', 'road tunnel. The attackers are still', 'in there, in both tubes.', '',
-             'Clear the road tube and the service', 'tube; cross passages join them.', '', 'Threats: rifles behind the wrecks.')
+             'A convoy was ambushed inside the', 'road tunnel. The attackers are still', 'in there, in both tubes.',
+             '',
+             'Clear the road tube and the service', 'tube; cross passages join them.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three: two with silenced', 'SMGs and a sniper with an SV-98.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 's1', 'x_s', 'sv_s', 'sv_s2', 'x_m', 'mid', 'n1', 'x_n', 'sv_n', 'ctrl', 'n2', 'north'], 'walk')
     ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True)
@@ -53,8 +56,10 @@ def build():
 
     ms = Mission(m, 'ext2', 'extermination', sky=0)
     ms.brief('TUNNEL EXTERMINATION 2', '',
-             'Same tunnel, a week later. The', 'smugglers came back with a robot', 'escort. Clear them out.', '',
-             'A machine gun waits in the pump', 'room at the south end.', '', 'Threats: smugglers and a robot.')
+             'Same tunnel, a week later. The', 'smugglers came back. Clear them out.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A machine gun waits in the pump',
+             'room at the south end.', '',
+             'Threats: three smugglers: two with', 'SMGs and one with a Desert Eagle.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'x_s', 'pump', 'sv_s', 'sv_m', 'x_m', 'mid', 'n1', 'n2', 'north'], 'walk')
     ms.human('player', 'south', 0, c.prof(27, 0), 'pl_0', player=True)
@@ -67,8 +72,12 @@ def build():
 
     ms = Mission(m, 'esc', 'escape (dark)', sky=0)
     ms.brief('TUNNEL ESCAPE', '',
-             'The lights are out and the south', 'end has collapsed behind you. Get', 'to the north portal.', '',
-             'They know you are in here. Use the', 'service tube to get past them.', '', 'Threats: hunters in both tubes.')
+             'The lights are out and the south', 'end has collapsed behind you. Get', 'to the north portal.',
+             '',
+             'They know you are in here. Use the', 'service tube to get past them.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three hunters: a silenced', 'SMG in the service tube, a sniper',
+             'in the north cross passage and a', 'rifleman armed like you at the', 'north portal.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'x_s', 'sv_s', 'sv_m', 'sv_n', 'x_n', 'n2', 'north', 'out'], 'run')
     ms.human('player', 'south', 0, c.prof(5, 0), 'pl_0', player=True)
@@ -80,8 +89,11 @@ def build():
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
     ms.brief('TUNNEL: KILL THE TARGET', '',
-             'The ambush leader has set up in the', 'control room at the north end of', 'the service tube. Get to him.', '',
-             'Threats: his crew, dug in behind the', 'wrecks in the road tube.')
+             'The ambush leader has set up in the', 'control room at the north end of', 'the service tube. Get to him. He is',
+             'a crack shot with a silenced SMG.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: his crew of three: a guard', 'with a pistol at his side, a sniper', 'in the road tube and a case bomber',
+             'in the service tube.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'x_s', 'sv_s', 'sv_m', 'sv_n', 'ctrl'], 'walk')
     ms.human('player', 'south', 0, c.prof(28, 0), 'pl_0', player=True)

@@ -85,8 +85,12 @@ def all_missions(m):
 
     ms = Mission(m, 'ext', 'extermination', sky=4)
     ms.brief('MAZE EXTERMINATION', '',
-             'Zombies have taken over the hedge', 'maze of the old manor. Walk every', 'path and put each one down.', '',
-             'The plan shows the walls. Loops let', 'you get round them.', '', 'Threats: eight biters.')
+             'Zombies have taken over the hedge', 'maze of the old manor. Walk every', 'path and put each one down.',
+             '',
+             'The plan shows the walls. Loops let', 'you get round them.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies by the start.',
+             '',
+             'Threats: three biters.')
     cst = Cast(ms)
     ms.patrol('pl', [sc(0, 0), sc(1, 1), sc(3, 3), sc(5, 5), sc(6, 6), sc(6, 2), sc(4, 1), sc(1, 3), sc(2, 6)], 'walk')
     ms.human('player', sc(0, 0), 0, cst.prof(1, 0), 'pl_0', player=True)
@@ -99,7 +103,9 @@ def all_missions(m):
     ms = Mission(m, 'cap', 'capture (dark)', sky=0)
     ms.brief('MAZE: CAPTURE', '',
              'Night. A courier dropped a case on', 'the stone plinth near the centre of', 'the maze. Fetch it and carry it to',
-             'the north-east corner, where a car', 'waits. Keep one hand empty.', '', 'Threats: armed guards on the paths.')
+             'the north-east corner, where a car', 'waits.', '',
+             'You carry only a Desert Eagle pistol,', 'so one hand is free for the case.', '',
+             'Threats: two guards on the paths,', 'one with an AK-103 and a sniper', 'with an SV-98.')
     cst = Cast(ms)
     ms.patrol('pl', [sc(0, 0), sc(3, 3), 'plinth', sc(5, 5), sc(7, 7), 'north_gate'], 'walk')
     ms.human('player', sc(0, 0), 0, cst.prof(0, 0), 'pl_0', player=True, one_weapon=True)
@@ -111,8 +117,10 @@ def all_missions(m):
 
     ms = Mission(m, 'esc', 'escape (dark)', sky=0)
     ms.brief('MAZE ESCAPE', '',
-             'You came round in the middle of the', 'maze at night with a pistol and the', 'sound of hunters. Reach the north-',
-             'east corner: the way out is there.', '', 'Threats: hunters and their dogs', '(biters) on the paths.')
+             'You came round in the middle of the', 'maze at night to the sound of', 'hunters. Reach the north-east',
+             'corner: the way out is there.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three hunters on the paths:', 'a sniper, one with a silenced SMG and', 'one with an AK-103.')
     cst = Cast(ms)
     ms.patrol('pl', [sc(4, 4), sc(5, 5), sc(6, 6), sc(7, 7), 'north_gate'], 'run')
     ms.human('player', sc(4, 4), 0, cst.prof(5, 0), 'pl_0', player=True)

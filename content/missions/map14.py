@@ -49,8 +49,12 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=3)
     ms.brief('RUINS EXTERMINATION', '',
-             'A militia holds the ruins of the old', 'quarter. Clear the square, the', 'broken houses and the church.', '',
-             'A rubble ramp leads up to the church', 'gallery; another to the beams of', 'the east house.', '', 'Threats: riflemen, a sniper.')
+             'A militia holds the ruins of the old', 'quarter. Clear the square, the', 'broken houses and the church.',
+             '',
+             'A rubble ramp leads up to the church', 'gallery; another to the beams of', 'the east house.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three: a sniper on the', 'gallery, a rifleman in the church and', 'a case bomber by the cart.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'sq', 'sq_e', 'house_e', 'sq_w', 'house_w', 'church_door', 'church', 'church_n', 'weeds'], 'walk')
     ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)
@@ -62,8 +66,12 @@ def build():
 
     ms = Mission(m, 're', 'release', sky=3)
     ms.brief('RUINS: RELEASE', '',
-             'Two aid workers are held in the', 'church. Reach them; they will walk', 'to the south edge of the square.', '',
-             'Once freed the militia will shoot at', 'them too, so clear the way first.', '', 'Threats: militia in the church', 'and on the gallery.')
+             'Two aid workers are held in the', 'church. Reach them; they will walk', 'to the south edge of the square.',
+             '',
+             'Once freed the militia will shoot at', 'them too, so clear the way first.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: two militiamen: one with an', 'AKS-74U and case bombs on the', 'gallery, one with an SMG on the',
+             'square.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'sq', 'church_door', 'church', 'church_n', 'nave_e', 'sq', 'south'], 'walk')
     ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True)
@@ -78,7 +86,9 @@ def build():
     ms = Mission(m, 'cap', 'capture', sky=1)
     ms.brief('RUINS: CAPTURE', '',
              'A case of evidence was hidden in the', 'cellar bunker in the south-west.', 'Get it out to the lone tower in the',
-             'east. Keep a hand free.', '', 'Threats: militia patrols and a', 'grenadier on the rubble.')
+             'east.', '',
+             'You carry only a silenced PP2000', 'SMG, so one hand is free for the', 'case.', '',
+             'Threats: one militiaman with an', 'AK-103.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'sq_w', 'bunker_out', 'bunker', 'bunker_out', 'sq', 'e'], 'walk')
     ms.player_type = 42  # one hand free for the case: a machine pistol in the other
@@ -91,8 +101,11 @@ def build():
 
     ms = Mission(m, 'de', 'destroy', sky=4)
     ms.brief('RUINS: DESTROY', '',
-             'The militia set up a radio on the', 'church gallery and a computer in the', 'east house. Wreck both.', '',
-             'Case bombs lie by the start.', '', 'Threats: militia and a robot', 'guarding the square.')
+             'The militia set up a radio on the', 'church gallery and a computer in the', 'east house. Wreck both.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'Case bombs lie by the start.',
+             '',
+             'Threats: three militiamen: a sniper', 'on the gallery, a rifleman in the', 'church and one with a silenced SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'sq', 'sq_e', 'house_e', 'sq', 'church_door', 'church', 'gallery'], 'walk')
     ms.human('player', 'south', 0, c.prof(0, 0), 'pl_0', player=True)

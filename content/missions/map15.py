@@ -46,7 +46,10 @@ def build():
     ms = Mission(m, 'def', 'defend target', sky=0)
     ms.brief('OFFICE: DEFEND TARGET', '',
              'A company director is in his office', 'when armed men come up the lifts.', 'Stay with him until they are down.',
-             '', 'Glass walls stop nothing.', '', 'Threats: about nine, from the lift', 'lobby and the stairs.')
+             '',
+             'Glass walls stop nothing.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: four: two with silenced', 'SMGs, one with an AK-103 and one', 'with an AKS-74U.')
     c = Cast(ms)
     ms.patrol('pl', ['dir', 'meet', 'corridor_e', 'lobby_e', 'lift', 'lobby_w', 'ow2'], 'walk')
     ms.human('player', 'dir2', 180, c.prof(8, 0), 'pl_0', player=True)
@@ -61,8 +64,11 @@ def build():
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
     ms.brief('OFFICE: KILL THE TARGET', '',
-             'A crooked banker works late in the', 'meeting room. His private guards', 'walk the floor. Kill the banker.', '',
-             'Threats: guards with pistols and', 'SMGs among the desks.')
+             'A crooked banker works late in the', 'meeting room. He is unarmed; his', 'private guards walk the floor. Kill',
+             'the banker.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three guards: one with a', 'pistol at his side, one with an SMG', 'in the lobby and one with a silenced',
+             'SMG in the corridor.')
     c = Cast(ms)
     ms.patrol('pl', ['stair', 'ow4', 'ow3', 'corridor_n', 'meet', 'meet2'], 'walk')
     ms.human('player', 'stair', 90, c.prof(6, 0), 'pl_0', player=True)
@@ -75,8 +81,11 @@ def build():
 
     ms = Mission(m, 'kt2', 'kill the target', sky=0)
     ms.brief('OFFICE: KILL THE TARGET 2', '',
-             'A hacker is copying the company', 'files in the server room. Stop him', 'for good. He has a case bomb.', '',
-             'Threats: his crew in the lobby and', 'the server room.')
+             'A hacker is copying the company', 'files in the server room. Stop him', 'for good. He has a pistol and a',
+             'case bomb.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: his crew of three: one with', 'an SMG in the server room, one with', 'a pistol and one with a silenced',
+             'SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['ow_w', 'ow1', 'lobby_w', 'lift', 'corridor_s', 'srv2', 'srv'], 'walk')
     ms.human('player', 'ow_w', 90, c.prof(6, 0), 'pl_0', player=True)
@@ -89,7 +98,9 @@ def build():
     ms = Mission(m, 're', 'release', sky=0)
     ms.brief('OFFICE: RELEASE', '',
              'Robbers hold two office workers in', 'the kitchen and the server room.', 'Reach them: they walk out to the',
-             'lift lobby. Both must get there.', '', 'Threats: robbers spread over the', 'floor.')
+             'lift lobby. Both must get there.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three robbers spread over', 'the floor: one with a pistol and two', 'with SMGs.')
     c = Cast(ms)
     ms.patrol('pl', ['lift', 'lobby_w', 'corridor_n', 'kitchen', 'kitchen2', 'lobby_e', 'srv', 'srv2', 'lift'], 'walk')
     ms.human('player', 'lift', 0, c.prof(9, 0), 'pl_0', player=True)

@@ -43,7 +43,9 @@ def build():
     ms = Mission(m, 'cap', 'capture', sky=1)
     ms.brief('RELIC: CAPTURE', '',
              'Looters have found the relic case in', 'the east shrine. Take it from them', 'and set it back on the altar at the',
-             'top of the pyramid. Keep a hand free.', '', 'Threats: looters with rifles on the', 'pyramid and in the courtyard.')
+             'top of the pyramid.', '',
+             'You carry only a Desert Eagle pistol,', 'so one hand is free for the case.', '',
+             'Threats: two looters: one with an', 'AKS-74U and case bombs in the east', 'shrine, one with a silenced SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'court_e', 'door_e', 'shrine_e', 'door_e', 'foot', 't1', 't2', 'top'], 'walk')
     ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True, one_weapon=True)
@@ -56,7 +58,9 @@ def build():
     ms = Mission(m, 'def', 'defend target', sky=1)
     ms.brief('RELIC: DEFEND TARGET', '',
              'A professor is studying the altar.', 'A looter gang is closing in from the', 'jungle. Keep her alive; she follows',
-             'you.', '', 'Threats: a dozen looters and the', 'dead they woke in the shrines.')
+             'you.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three looters: one with a', 'silenced SMG, one with a Desert', 'Eagle and one with case bombs.')
     c = Cast(ms)
     ms.patrol('pl', ['top', 't2', 't1', 'foot', 'pool', 'court_w', 'court_e'], 'walk')
     ms.human('player', 'top', 180, c.prof(27, 0), 'pl_0', player=True)
@@ -70,8 +74,11 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=4)
     ms.brief('RELIC EXTERMINATION', '',
-             'The relic woke the dead of the', 'temple. Zombies walk the courtyard', 'and the shrines, and looters still',
-             'hold the pyramid. Clear them all.', '', 'Threats: zombies, riflemen up top.')
+             'The relic woke the dead of the', 'temple. Zombies walk the shrines', 'and a looter still holds the top of',
+             'the pyramid. Clear them all.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies by the start.',
+             '',
+             'Threats: two zombies and a sniper', 'with an SV-98 up top.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'pool', 'court_w', 'door_w', 'shrine_w', 'court_e', 'door_e', 'shrine_e', 'foot', 't1', 't2', 'top'], 'walk')
     ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)

@@ -47,9 +47,11 @@ def build():
     ms = Mission(m, 'ext', 'extermination', sky=4)
     ms.brief('SNOW BASE EXTERMINATION', '',
              'Mercenaries hold the polar radio', 'station. Clear the whole base.', '',
-             'A spotter sits on the watch tower', 'in the west; the radio hut and the',
-             'command block are guarded. Use the', 'fuel tanks and drifts for cover.', '',
-             'Threats: winter troops with rifles,', 'one sniper on the tower.')
+             'A sniper guards the command block', 'and a rifleman the north field. Use', 'the fuel tanks and drifts for cover.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'An SV-98 sniper rifle lies by the',
+             'start.', '',
+             'Threats: two: the sniper with an', 'SV-98 and the rifleman with an', 'AKS-74U.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard', 'tanks', 'radio', 'cmd_door', 'cmd_w', 'sandbag', 'tower_foot', 'hutA'], 'walk')
     ms.human('player', 'gate', 0, c.prof(0, 0), 'pl_0', player=True)
@@ -63,14 +65,16 @@ def build():
     c.add('field_n', 200, 5, 1, ('patrol', ['field_n', 'camp_e', 'field_e']))
     c.add('sandbag', 90, 17, 1, ('throw', 'mid', ['sandbag']))
     ms.weapon((20, -270), 17, 20)
-    extermination(ms, c, 'A sniper watches from the tower in the west.')
+    extermination(ms, c, 'A sniper guards the command block.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 're', 'release', sky=4)
     ms.brief('SNOW BASE: RELEASE', '',
-             'Two scientists are held in hut B', 'and in the command block. Reach each',
-             'one; they will follow the route to', 'the south gate. Both must get out.', '',
-             'Threats: guards with rifles. The', 'guards will shoot a freed hostage.')
+             'Two scientists are held in hut B', 'and in the command block. Reach each', 'one; they will follow the route to',
+             'the south gate. Both must get out.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: two guards: a rifleman by', 'the command block and a sniper on', 'the watch tower. They will shoot a',
+             'freed hostage.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard', 'hutB', 'cmd_door', 'cmd_e', 'cmd_door', 'gate'], 'walk')
     ms.human('player', 'gate', 0, c.prof(1, 0), 'pl_0', player=True)
@@ -88,9 +92,10 @@ def build():
 
     ms = Mission(m, 'def', 'defend target', sky=5)
     ms.brief('SNOW BASE: DEFEND TARGET', '',
-             'Our radio operator must finish his', 'call from the radio hut. Attackers',
-             'are coming over the snow from the', 'north and west. He follows you.', '',
-             'Threats: a raiding party of about', 'ten, with case bombs.')
+             'Our radio operator must finish his', 'call from the radio hut. Raiders are', 'coming over the snow. He follows you.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: two raiders: one with a', 'silenced SMG in the west field and', 'a sniper on the watch tower.')
     c = Cast(ms)
     ms.patrol('pl', ['radio', 'field_e', 'cat', 'cmd_door', 'yard'], 'walk')
     ms.human('player', 'radio', 270, c.prof(5, 0), 'pl_0', player=True)

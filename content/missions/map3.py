@@ -45,9 +45,12 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=3)
     ms.brief('DESERT TOWN EXTERMINATION', '',
-             'Insurgents have dug into a small', 'desert town. Clear every street and',
-             'every house.', '', 'Two of them watch from the roofs of', 'the east and west houses; ramps lead',
-             'up there. The market is open ground.', '', 'Threats: rifles and case bombs.')
+             'Insurgents have dug into a small', 'desert town. Clear every street and', 'every house.', '',
+             'Two of them hold the east and the', 'north house; one watches the market', 'from its north side. The market is',
+             'open ground.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A SCAR-H lies by the start.',
+             '',
+             'Threats: three: two with AKS-74U', 'rifles and case bombs, one with a', 'silenced SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'square_s', 'square_w', 'h7', 'square_n', 'h5', 'h4', 'street_e', 'h3', 'h2'], 'walk')
     ms.human('player', 'gate', 0, c.prof(27, 0), 'pl_0', player=True)
@@ -64,9 +67,11 @@ def build():
 
     ms = Mission(m, 'kt', 'kill the target', sky=3)
     ms.brief('DESERT TOWN: KILL THE TARGET', '',
-             'A warlord visits the market this', 'afternoon. He walks between the',
-             'north house and the well with two', 'guards. Kill him and get clear.', '',
-             'Threats: his guards follow him; more', 'men wait in the houses.')
+             'A warlord visits the market this', 'afternoon. He walks between the', 'north house, the east house and the',
+             'west house with a guard. Kill him and', 'get clear.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: the warlord, armed like', 'you; his guard with a Desert Eagle;', 'a man with a silenced SMG in the',
+             'west house. Two unarmed locals walk', 'the west street.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'square_s', 'square_n', 'h5'], 'walk')
     ms.human('player', 'gate', 0, c.prof(28, 0), 'pl_0', player=True)
@@ -83,9 +88,10 @@ def build():
 
     ms = Mission(m, 'def', 'defend target', sky=3)
     ms.brief('DESERT TOWN: DEFEND TARGET', '',
-             'A doctor is running a clinic in the', 'west house. Raiders will come for',
-             'her from the north and east gates.', 'She follows you: keep her out of', 'the line of fire.', '',
-             'Threats: a dozen raiders, some', 'rushing, one throwing case bombs.')
+             'A doctor is running a clinic in the', 'west house. Raiders will come for', 'her from the north and east.',
+             'She follows you: keep her out of', 'the line of fire.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three raiders: two with', 'AKS-74U rifles and case bombs, one', 'with a silenced SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['h6', 'square_w', 'square_n', 'square_e', 'square_s'], 'walk')
     ms.human('player', 'h6', 90, c.prof(2, 0), 'pl_0', player=True)

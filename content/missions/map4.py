@@ -60,8 +60,11 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=1)
     ms.brief('MILITARY BASE EXTERMINATION', '',
-             'A rebel unit has taken over the', 'base. Clear the barracks, the', 'hangar, the command building, the',
-             'bunker and the tower by the gate.', '', 'Threats: trained soldiers with', 'rifles, a sniper on the tower.')
+             'A rebel unit has taken over the', 'base. Clear the apron, the hangar', 'and the north of the base.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A machine gun lies by the barracks.',
+             '',
+             'Threats: four trained soldiers, two', 'with AK-103 rifles and two with', 'silenced SMGs.')
     c = Cast(ms)
     ms.patrol('pl', ['start', 'b2', 'apron_s', 'cmd_door', 'cmd_a', 'apron_e', 'hangar', 'hangar_in', 'bunker', 'north', 'gate_in'], 'walk')
     ms.human('player', 'start', 90, c.prof(0, 0), 'pl_0', player=True)
@@ -73,7 +76,10 @@ def build():
     ms = Mission(m, 'de', 'destroy', sky=1)
     ms.brief('MILITARY BASE: DESTROY', '',
              'The rebels run their radio net from', 'the command building in the south-', 'east. Wreck the two radio sets on',
-             'the desk in the back room (shoot', 'them or use a case bomb).', '', 'Threats: the guard of the base and', 'a robot sentry by the hangar.')
+             'the desk in the back room (shoot', 'them or use a case bomb).', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'Case bombs lie by the barracks.',
+             '',
+             'Threats: two soldiers: a sniper on', 'the tower and one with a silenced', 'SMG in the north.')
     c = Cast(ms)
     ms.patrol('pl', ['start', 'apron_s', 'cmd_door', 'cmd_b', 'cmd_a'], 'walk')
     ms.human('player', 'start', 90, c.prof(1, 0), 'pl_0', player=True)
@@ -86,8 +92,10 @@ def build():
 
     ms = Mission(m, 'esc', 'escape', sky=2)
     ms.brief('MILITARY BASE: ESCAPE', '',
-             'You were caught and held in the', 'barracks. You got a pistol; now get', 'out through the north-east gate.',
-             '', 'Crossing the apron is quick but open.', 'The hangar gives cover.', '', 'Threats: the whole garrison.')
+             'You were caught and held in the', 'barracks. You got a Desert Eagle;', 'now get out through the north-east',
+             'gate. An AKS-74U lies on the apron.', '',
+             'Crossing the apron is quick but open.', 'The hangar gives cover.', '',
+             'Threats: two snipers with SV-98', 'rifles, one on the tower and one', 'inside the gate.')
     c = Cast(ms)
     ms.patrol('pl', ['b1', 'b2', 'apron_w', 'hangar', 'hangar_e', 'ne', 'gate_in', 'gate'], 'run')
     ms.human('player', 'b1', 90, c.prof(9, 0), 'pl_0', player=True, one_weapon=True)
@@ -99,7 +107,9 @@ def build():
     ms = Mission(m, 'cap', 'capture', sky=1)
     ms.brief('MILITARY BASE: CAPTURE', '',
              'The codes case lies in the hangar.', 'Pick it up (with an empty hand) and', 'carry it to the bunker roof in the',
-             'west, where a helicopter waits.', '', 'Threats: the garrison, with a', 'grenadier on the apron.')
+             'west, where a helicopter waits.', '',
+             'You carry only a Desert Eagle pistol,', 'so one hand is free for the case.', '',
+             'Threats: one sniper with an SV-98', 'on the tower.')
     c = Cast(ms)
     ms.patrol('pl', ['start', 'apron_w', 'hangar', 'hangar_in', 'bunker', 'bunker_top'], 'walk')
     ms.human('player', 'start', 0, c.prof(26, 0), 'pl_0', player=True, one_weapon=True)

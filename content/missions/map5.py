@@ -43,9 +43,11 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=0)
     ms.brief('UNDERGROUND EXTERMINATION', '',
-             'A gang uses the old pumping works', 'under the city as a hideout. Sweep',
-             'all four chambers and the pit hall.', '', 'It is close work: corners, pillars', 'and crates everywhere.', '',
-             'Threats: gang members with', 'submachine guns and pistols.')
+             'A gang uses the old pumping works', 'under the city as a hideout. Sweep', 'all four chambers and the pit hall.',
+             '',
+             'It is close work: corners, pillars', 'and crates everywhere.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: four gang members: two with', 'SMGs, one with a pistol and one with', 'a pistol and case bombs.')
     c = Cast(ms)
     ms.patrol('pl', ['sw', 'sw2', 'pit_s', 'pit', 'hall_e', 'e', 'ne', 'n', 'nw', 'w'], 'walk')
     ms.human('player', 'sw3', 0, c.prof(8, 0), 'pl_0', player=True)
@@ -58,9 +60,13 @@ def build():
 
     ms = Mission(m, 'ext2', 'extermination (zombies)', sky=0)
     ms.brief('UNDERGROUND EXTERMINATION 2', '',
-             'Something came up from the deep', 'shafts and ate the night shift.', 'Put every one of them down.', '',
-             'They do not shoot. They walk at you', 'and bite, and they take a lot of', 'lead. Keep moving, keep distance.', '',
-             'Shotgun and machine gun by the start.')
+             'Something came up from the deep', 'shafts and ate the night shift.', 'Put every one of them down.',
+             '',
+             'They do not shoot. They walk at you', 'and bite, and they take a lot of', 'lead. Keep moving, keep distance.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun and a machine gun lie by',
+             'the start.', '',
+             'Threats: four biters.')
     c = Cast(ms)
     ms.patrol('pl', ['sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se'], 'walk')
     ms.human('player', 'sw3', 0, c.prof(39, 0), 'pl_0', player=True)
@@ -74,7 +80,10 @@ def build():
     ms = Mission(m, 'def', 'defend target', sky=0)
     ms.brief('UNDERGROUND: DEFEND TARGET', '',
              'An engineer has to reach the pump', 'controls. He follows you from the', 'west chamber. Keep him alive while',
-             'you clear the works.', '', 'Threats: gang members in every', 'chamber; some rush at the sound', 'of shots.')
+             'you clear the works.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: three gang members: one', 'with a Desert Eagle, one with an', 'SMG and one with a pistol and case',
+             'bombs.')
     c = Cast(ms)
     ms.patrol('pl', ['w', 'hall_w', 'pit', 'pit_s', 'sw2', 'sw', 'se', 'e', 'ne'], 'walk')
     ms.human('player', 'w2', 90, c.prof(3, 0), 'pl_0', player=True)
@@ -87,9 +96,11 @@ def build():
 
     ms = Mission(m, 'ext3', 'extermination', sky=0)
     ms.brief('UNDERGROUND EXTERMINATION 3', '',
-             'Mercenaries guard a deal in the pit', 'hall. Their robot walks the north', 'chambers. Clear everyone.', '',
-             'The robot shrugs off pistol rounds:', 'take the machine gun from the crate', 'room in the south-east.', '',
-             'Threats: mercenaries, one robot.')
+             'Mercenaries guard a deal in the pit', 'hall. Their robot walks the north', 'chambers. Clear everyone.',
+             '',
+             'The robot shrugs off pistol rounds.', 'You carry an M249 machine gun and a', 'Desert Eagle; a second M249 lies in',
+             'the south-east.', '',
+             'Threats: the robot, a rifleman with', 'an AK-103 and a sniper with an SR-25.')
     c = Cast(ms)
     ms.patrol('pl', ['s', 'se2', 'se', 'e', 'hall_e', 'pit', 'hall_w', 'w', 'nw', 'ne'], 'walk')
     ms.player_type = 27  # the machine gun in hand for the robot

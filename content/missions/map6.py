@@ -46,9 +46,12 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=0)
     ms.brief('SUBWAY STATION EXTERMINATION', '',
-             'Armed robbers stopped the last', 'train and hold the station. Clear',
-             'both platforms and the track.', '', 'The trains block the view across;', 'ramps at both ends lead down to',
-             'the track bed.', '', 'Threats: robbers with SMGs, a', 'shotgun and case bombs.')
+             'Armed robbers stopped the last', 'train and hold the station. Clear', 'both platforms and the track.',
+             '',
+             'The trains block the view across;', 'ramps at both ends lead down to', 'the track bed.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies on the north',
+             'platform.', '',
+             'Threats: three robbers: one with a', 'silenced SMG, two with pistols.')
     c = Cast(ms)
     ms.patrol('pl', ['nw', 'n1', 'n2', 'n3', 'n4', 'ne', 'track_e', 'se', 's4', 's3', 's2', 's1', 'sw', 'track_w'], 'walk')
     ms.human('player', 'nw', 90, c.prof(6, 0), 'pl_0', player=True)
@@ -62,9 +65,10 @@ def build():
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
     ms.brief('SUBWAY STATION: KILL THE TARGET', '',
-             'A defector-turned-assassin will', 'step off the train on the south',
-             'platform and walk to the kiosk.', 'Stop him before he reaches the', 'street.', '',
-             'Threats: his escort and lookouts', 'on the north platform.')
+             'A defector-turned-assassin will', 'step off the train on the south', 'platform and walk to the kiosk.',
+             'Stop him before he reaches the', 'street. He is a crack shot with a', 'silenced SMG.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: the assassin and a lookout', 'with an SMG; an unarmed man waits', 'on the platform.')
     c = Cast(ms)
     ms.patrol('pl', ['nw', 'n1', 'n2', 'track_m', 's3', 'kiosk'], 'walk')
     ms.human('player', 'nw', 90, c.prof(6, 0), 'pl_0', player=True)

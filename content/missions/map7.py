@@ -52,8 +52,11 @@ def build():
     ms = Mission(m, 'ext', 'extermination', sky=2)
     ms.brief('WAREHOUSE AREA EXTERMINATION', '',
              'Smugglers store weapons in the', 'three warehouses of the dock yard.', 'Clear the yard and all three sheds.',
-             '', 'Containers give cover in the yard;', 'warehouse B has a mezzanine.', '',
-             'Threats: smugglers with rifles, a', 'sniper on the mezzanine.')
+             '',
+             'Containers give cover in the yard;', 'warehouse B has a mezzanine.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: four smugglers: one with an', 'AK-103, one with a silenced SMG, one', 'with a Desert Eagle in warehouse B',
+             'and a case bomber by the trailer.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard_s', 'wc_in', 'wc_e', 'yard_e', 'wb_in', 'wb_e', 'yard_m', 'wa_in', 'wa_n', 'yard_n'], 'walk')
     ms.human('player', 'gate', 0, c.prof(2, 0), 'pl_0', player=True)
@@ -66,8 +69,11 @@ def build():
 
     ms = Mission(m, 'kt', 'kill the target', sky=2)
     ms.brief('WAREHOUSE AREA: KILL THE TARGET', '',
-             'The smuggler boss counts money in', 'the site office of warehouse B.',
-             'Get in and kill him. His men are', 'spread across the yard.', '', 'Threats: rifles, a case bomber', 'behind the trailer.')
+             'The smuggler boss counts money in', 'the site office of warehouse B.', 'Get in and kill him. His men are',
+             'spread across the yard.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: the boss with a pistol and', 'three men: a silenced SMG by', 'warehouse B, another in the yard and',
+             'an AKS-74U at the dock.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard_s', 'yard_m', 'yard_e', 'wb_in', 'wb_office'], 'walk')
     ms.human('player', 'gate', 0, c.prof(3, 0), 'pl_0', player=True)
@@ -81,7 +87,9 @@ def build():
     ms = Mission(m, 'def', 'defend target', sky=2)
     ms.brief('WAREHOUSE AREA: DEFEND TARGET', '',
              'A customs officer is checking the', 'crates in warehouse A. A gang is', 'on its way to silence him.',
-             'Stay with him and beat them off.', '', 'Threats: about nine gang members', 'coming from the gate and the east.')
+             'Stay with him and beat them off.', 'He carries a pistol.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: four gang members: one with', 'a pistol, one with a silenced SMG and', 'two with case bombs.')
     c = Cast(ms)
     ms.patrol('pl', ['wa_in', 'wa_n', 'yard_w', 'yard_s', 'yard_m'], 'walk')
     ms.human('player', 'wa_in', 90, c.prof(9, 0), 'pl_0', player=True)
@@ -97,7 +105,9 @@ def build():
     ms = Mission(m, 'def2', 'defend target', sky=5)
     ms.brief('WAREHOUSE AREA: DEFEND TARGET 2', '',
              'Night. A police informer waits in', 'warehouse C for the van. Keep him', 'alive until the yard is clear.',
-             '', 'The gang knows he is there and will', 'come in force, some of them running.', '', 'Threats: a dozen, one robot guard.')
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: one gunman with a silenced', 'SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['wc_in', 'wc_e', 'yard_s', 'ct2', 'yard_m', 'yard_e'], 'walk')
     ms.human('player', 'wc_in', 0, c.prof(26, 0), 'pl_0', player=True)

@@ -60,8 +60,10 @@ def build():
 
     ms = Mission(m, 'ext', 'extermination', sky=1)
     ms.brief('URBAN EXTERMINATION', '',
-             'A street gang has shut down the', 'town centre. Clear the streets, the',
-             'shop, the plaza and the flats in', 'the north-west.', '', 'Threats: gang members with', 'assault rifles and pistols.')
+             'A street gang has shut down the', 'town centre. Clear the streets, the', 'shop, the plaza and the flats in',
+             'the north-west.', '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+             'Threats: one gang member with an', 'AKS-74U and case bombs.')
     c = Cast(ms)
     ms.patrol('pl', ['s_gate', 'street_se', 'shop_door', 'shop_in', 'plaza', 'plaza_n', 'street_nw', 'flats_door', 'flats_in', 'street_ne', 'st_door'], 'walk')
     ms.human('player', 's_gate', 0, c.prof(0, 0), 'pl_0', player=True)
@@ -85,14 +87,20 @@ def build():
         finish(ms, c); ms.write()
 
     def_mission('def', 1, 18, 'st_in', 'Keep the mayor alive until the attackers are down.',
-                ('URBAN: DEFEND TARGET', '', 'The mayor is in the police station.', 'A gang wants her dead. Keep her', 'with you and stop the attack.', '',
-                 'Threats: attackers from the north', 'and the south streets, some rushing.'),
+                ('URBAN: DEFEND TARGET', '', 'The mayor is in the police station.', 'A gang wants her dead. Keep her', 'with you and stop the attack.',
+                 '',
+                 'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+                 'Threats: two attackers: one rushing', 'from the north street with an', 'AKS-74U and case bombs, one with a',
+                 'pistol from the south-east.'),
                 [('street_n', 180, 17, 1, ('rush', ['street_n', 'street_ne', 'st_door'])), ('corner_se', 0, 37, 1, ('path', ['corner_se', 'avenue_s', 'street_se', 'st_door'], 'run', 'hold')),
                  ('plaza', 90, 38, 1, ('hold',)), ('street_ne', 270, 16, 1, ('throw', 'st_door', ['street_ne'])), ('avenue_s', 0, 11, 1, ('path', ['avenue_s', 'east_mid'], 'walk', 'hold')),
                  ('corner_ne', 180, 12, 1, ('rush', ['corner_ne', 'street_e', 'st_door']))])
     def_mission('def2', 2, 13, 'shop_in', 'Keep the shopkeeper alive until the street is clear.',
-                ('URBAN: DEFEND TARGET 2', '', 'A shopkeeper witnessed a shooting.', 'The shooters are back to finish the', 'job. Hold the shop with him.', '',
-                 'Threats: gunmen coming down the', 'avenue and the streets.'),
+                ('URBAN: DEFEND TARGET 2', '', 'A shopkeeper witnessed a shooting.', 'The shooters are back to finish the', 'job. Hold the shop with him.',
+                 '',
+                 'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+                 'Threats: three gunmen: one with an', 'AK-103 from the west street, one', 'with a Desert Eagle rushing from the',
+                 'east and one with case bombs.'),
                 [('street_w', 90, 3, 1, ('path', ['street_w', 'street_sw', 'shop_door'], 'walk', 'hold')), ('street_se', 270, 34, 1, ('rush', ['street_se', 'shop_door'])),
                  ('plaza_w', 180, 35, 1, ('hold',)), ('plaza_e', 180, 38, 1, ('path', ['plaza_e', 'shop_door'], 'run', 'hold')), ('corner_sw', 90, 16, 1, ('throw', 'shop_door', ['street_sw'])),
                  ('avenue_s', 270, 37, 1, ('hold',)), ('east_mid', 180, 12, 1, ('rush', ['east_mid', 'street_se', 'shop_in']))])
@@ -110,22 +118,31 @@ def build():
         finish(ms, c); ms.write()
 
     kt_mission('kt', 3, 12, 'plaza_n', ('patrol', ['plaza_n', 'plaza_w', 'street_nw']), 'Kill the gang leader in the plaza.',
-               ('URBAN: KILL THE TARGET', '', 'The gang leader holds court in the', 'plaza. He has a yellow shirt.', 'Take him out.', '', 'Threats: bodyguards who follow him.'),
+               ('URBAN: KILL THE TARGET', '', 'The gang leader holds court in the', 'plaza. He has a yellow shirt and a', 'Desert Eagle. Take him out.',
+                '',
+                'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+                'Threats: a bodyguard who follows him', 'and another on the flats, both with', 'AKS-74U rifles and case bombs; a man',
+                'with a pistol in the north-east', 'street.'),
                [((20, 90, 2), 180, 17, 1, ('follow', 'target')), ((-20, 90, 2), 180, 35, 1, ('follow', 'target')), ('street_ne', 200, 37, 1, ('hold',)),
                 ('street_nw', 180, 38, 1, ('watch',)), ('flats_up2', 180, 17, 1, ('watch',))])
     kt_mission('kt2', 4, 39, 'flats_in', ('hold',), 'Kill the arms buyer in the flats.',
-               ('URBAN: KILL THE TARGET 2', '', 'An arms buyer waits on the ground', 'floor of the flats in the north-', 'west. Go in and get him.', '',
-                'Threats: guards at the door and in', 'the street.'),
+               ('URBAN: KILL THE TARGET 2', '', 'An arms buyer waits on the ground', 'floor of the flats in the north-', 'west. Go in and get him. He is armed',
+                'like you.', '',
+                'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+                'Threats: a machine gunner at the', 'door, a man with a silenced SMG and', 'one with an AK-103 in the street.'),
                [('flats_door', 0, 27, 1, ('watch',)),
                 ('street_nw', 90, 2, 1, ('patrol', ['street_nw', 'west_mid'])), ('corner_nw', 90, 3, 1, ('hold',))])
     kt_mission('kt3', 1, 16, 'shop_back', ('hold',), 'Kill the bomb maker in the back of the shop.',
-               ('URBAN: KILL THE TARGET 3', '', 'A bomb maker hides in the back of', 'the shop south of the plaza.', 'He throws case bombs. Kill him.', '',
-                'Threats: lookouts in the street.'),
+               ('URBAN: KILL THE TARGET 3', '', 'A bomb maker hides in the back of', 'the shop south of the plaza.', 'He throws case bombs. Kill him.',
+                '',
+                'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
+                'Threats: a guard with a pistol in', 'the shop, lookouts with a pistol and', 'an SMG in the street and the plaza.'),
                [('shop_in', 0, 34, 1, ('watch',)), ('street_se', 270, 16, 1, ('throw', 'shop_door', ['street_se'])), ('street_sw', 90, 37, 1, ('hold',)),
                 ('plaza', 180, 38, 1, ('patrol', ['plaza', 'plaza_e']))], player_spot='street_n', ptype=8)
     kt_mission('kt4', 5, 10, 'street_e', ('patrol', ['street_e', 'corner_ne', 'street_ne', 'east_mid']), 'Destroy the robot walking the east street.',
-               ('URBAN: KILL THE TARGET 4', '', 'A stolen police robot patrols the', 'east street. Pistol rounds do', 'little: take the rifle and the',
-                'machine gun by the start.', '', 'Threats: the robot and its minders.'),
+               ('URBAN: KILL THE TARGET 4', '', 'A stolen police robot patrols the', 'east street. Pistol rounds do', 'little against it.', '',
+                'You carry an M249 machine gun and a', 'Desert Eagle.', '',
+                'Threats: the robot, with a machine', 'gun, and a minder with a pistol at', 'the station door.'),
                [('st_door', 90, 11, 1, ('hold',)), ('street_ne', 270, 12, 1, ('watch',))], player_spot='street_w', ptype=9)
 
     ms = Mission(m, 'cap', 'capture', sky=2)

@@ -51,8 +51,11 @@ def build():
 
     ms = Mission(m, 'ext2', 'extermination', sky=1)
     ms.brief('DUEL EXTERMINATION 2', '',
-             'Three against one. A team of', 'shotgun and SMG fighters will rush', 'you from the north end.', '',
-             'A machine gun lies in the middle of', 'the arena, behind the centre wall.', '', 'Threats: three fast attackers.')
+             'One against one. A crack shot with a', 'silenced SMG will rush you from the', 'north end.',
+             '',
+             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A machine gun lies in the middle of',
+             'the arena, behind the centre wall.', '',
+             'Threats: one fast attacker.')
     c = Cast(ms)
     ms.patrol('pl', ['s_stand', 's_mid', 'mid_w', 'n_w', 'n_mid', 'mid_e', 's_e'], 'walk')
     ms.human('player', 's_stand', 0, c.prof(26, 0), 'pl_0', player=True)
