@@ -881,8 +881,10 @@ def play(s):
 
     # Closing the window ends the game the normal way too.
     s.start_game()
-    s.wait_for("second-start-opening", lambda p: None if p.share((0, 0, 640, 40), is_black) > 0.99
-               and p.share((0, 40, 640, 440), is_dark) < 0.5 else "no opening", keep=False)
+    # Only a running game matters here: on a loaded machine the opening may already have handed
+    # over to the mission select by the time a picture is taken.
+    s.wait_for("second-start-running", lambda p: None if p.share((0, 40, 640, 440), is_dark) < 0.5
+               else "no lit picture", keep=False)
     s.close_window()
     code = s.wait_exit()
     if code != 1:
