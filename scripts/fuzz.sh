@@ -13,9 +13,9 @@
 #   --game DIR    content pack to make the seeds from (default build/game, else built here)
 #   --report      only print the table of the last run's logs
 #
-# Seeds are rewritten from the content pack on every run into build-fuzz/seeds; what the fuzzer
-# finds stays in build-fuzz/corpus, crashes in build-fuzz/crashes/<target>/, logs in
-# build-fuzz/logs. The table of executions goes to build-fuzz/fuzz_summary.txt. Exits non-zero
+# Seeds are rewritten from the content pack on every run into build-fuzz/seeds; what the long runs
+# find stays in build-fuzz/corpus (short runs start afresh), crashes in build-fuzz/crashes/<target>/,
+# logs in build-fuzz/logs. The table of executions goes to build-fuzz/fuzz_summary.txt. Exits non-zero
 # when any target crashed, leaked, hung or tripped a sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,6 +71,12 @@ build_and_seed() {
 run_target() {
   local t=$1 workers=$2
   local corpus=$build/corpus/$t crashes=$build/crashes/$t log=$build/logs/$t.log
+  # A short run starts from the seeds alone, so that its time stays bounded whatever earlier long
+  # runs gathered (some inputs cost seconds each); long runs build on their corpus.
+  if [ "$mode" = short ]; then
+    corpus=$build/corpus-short/$t
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$crashes"
   rm -f "$log" "$build/logs/$t".*.log
   local flags=(-timeout=30 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/")
@@ -131,7 +137,9 @@ summary() {
       failed=1
     fi
     [ "$s" -gt 0 ] && rate=$((n / s))
-    printf "%-14s %12d %8d %10d %8d  %s\n" "$t" "$n" "$s" "$rate" "$(ls "$build/corpus/$t" 2>/dev/null | wc -l)" "$result"
+    local corpus=$build/corpus/$t
+    [ "$mode" = short ] && corpus=$build/corpus-short/$t
+    printf "%-14s %12d %8d %10d %8d  %s\n" "$t" "$n" "$s" "$rate" "$(ls "$corpus" 2>/dev/null | wc -l)" "$result"
   done
   printf "total %d s\n" $(( $(date +%s) - start ))
 }
