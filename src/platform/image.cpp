@@ -9,7 +9,6 @@
 
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
-#define STBI_ONLY_TGA
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
@@ -208,7 +207,8 @@ bool decode_image(const uint8_t* data, size_t size, DecodedImage* out) {
   if (data && size >= 2 && data[0] == 'B' && data[1] == 'M') return decode_bmp(data, size, out);
   clear_image(out);
   if (!data || size == 0 || size > 0x7fffffff) return false;
-  // Other formats stb_image reads (PNG, TGA, JPEG) are bounded by stb itself.
+  // PNG and JPEG are bounded by stb itself. TGA is not read: it has no signature, so any file
+  // named as a texture (a map's own block file, say) would be taken for a picture of some size.
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || !side_ok(w, h))
     return false;
