@@ -89,9 +89,13 @@ case "$case_name" in
     size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
     [ "$size" = "640x480" ] || fail "client area $size, expected 640x480"
     # No window manager keeps the size here: the game itself puts it back.
+    # The game puts it back when it next pumps its events, which a loaded machine may delay.
     xdotool windowsize "$id" 800 600 2>/dev/null
-    sleep 0.5
-    size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    for _ in $(seq 100); do
+      sleep 0.1
+      size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+      [ "$size" = "640x480" ] && break
+    done
     [ "$size" = "640x480" ] || fail "resized to $size"
     sleep 1
     [ -z "$(window_named error)" ] || fail "an error box came up"
