@@ -121,9 +121,9 @@ def build():
                ('URBAN: KILL THE TARGET', '', 'The gang leader holds court in the', 'plaza. He has a yellow shirt and a', 'Desert Eagle. Take him out.',
                 '',
                 'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-                'Threats: a bodyguard who follows him', 'and another on the flats, both with', 'AKS-74U rifles and case bombs; a man',
-                'with a pistol in the north-east', 'street.'),
-               [((20, 90, 2), 180, 17, 1, ('follow', 'target')), ((-20, 90, 2), 180, 35, 1, ('follow', 'target')), ('street_ne', 200, 37, 1, ('hold',)),
+                'Threats: a bodyguard with a SCAR-H', 'rifle who follows him; a man on the', 'flats with an AKS-74U and case bombs;',
+                'a man with a pistol in the north-', 'east street.'),
+               [((20, 90, 2), 180, 26, 1, ('follow', 'target')), ((-20, 90, 2), 180, 35, 1, ('follow', 'target')), ('street_ne', 200, 37, 1, ('hold',)),
                 ('street_nw', 180, 38, 1, ('watch',)), ('flats_up2', 180, 17, 1, ('watch',))])
     kt_mission('kt2', 4, 39, 'flats_in', ('hold',), 'Kill the arms buyer in the flats.',
                ('URBAN: KILL THE TARGET 2', '', 'An arms buyer waits on the ground', 'floor of the flats in the north-', 'west. Go in and get him. He is armed',
