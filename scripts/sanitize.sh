@@ -30,6 +30,8 @@ cd "$build"
 # by hand they pass with leak checks on). They still run under the address and undefined-behaviour
 # checks, without the leak check, until that is understood.
 tracer_crashes='^DevicePixels\.(AlphaZeroAndOneAreDiscarded|FogIsLinearOnViewDepthAndFullAtSeventy)$'
-ctest --output-on-failure -j "$jobs" -E "$tracer_crashes" "$@"
+# The play test drives the real game against the wall clock; the plain build runs it, and under the
+# sanitizers the game is too slow for its timed waits.
+ctest --output-on-failure -j "$jobs" -E "$tracer_crashes|^e2e\.play$" "$@"
 ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} ctest --output-on-failure -R "$tracer_crashes"
 echo "sanitize.sh: built in $((built - start)) s, tests in $(($(date +%s) - built)) s"
