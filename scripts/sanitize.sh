@@ -22,16 +22,17 @@ built=$(date +%s)
 # unknown module; the shim must come before the sanitizer runtime, hence verify_asan_link_order=0.
 cc -shared -fPIC -O2 -o "$build/libkeep_modules.so" scripts/keep_modules.c
 export LD_PRELOAD=$PWD/$build/libkeep_modules.so
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0
+#
+# The runtime's record of dynamically allocated thread-local blocks guesses a block's size from a
+# header glibc no longer writes; on the blocks of the graphics driver's threads it reads a garbage
+# size, and the leak check's thread tracer then crashes scanning it (which tests it hits depends
+# only on the memory layout, so it moves with the environment). intercept_tls_get_addr=0 drops that
+# record; the static thread-local areas and every stack are still scanned.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=report_objects=1:suppressions=$PWD/scripts/lsan.supp
 cd "$build"
-# Two pixel tests make LeakSanitizer's own thread tracer crash at exit when CTest starts them (run
-# by hand they pass with leak checks on). They still run under the address and undefined-behaviour
-# checks, without the leak check, until that is understood.
-tracer_crashes='^DevicePixels\.(AlphaZeroAndOneAreDiscarded|FogIsLinearOnViewDepthAndFullAtSeventy)$'
 # The play test drives the real game against the wall clock; the plain build runs it, and under the
 # sanitizers the game is too slow for its timed waits.
-ctest --output-on-failure -j "$jobs" -E "$tracer_crashes|^e2e\.play$" "$@"
-ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} ctest --output-on-failure -R "$tracer_crashes"
+ctest --output-on-failure -j "$jobs" -E '^e2e\.play$' "$@"
 echo "sanitize.sh: built in $((built - start)) s, tests in $(($(date +%s) - built)) s"
