@@ -11,38 +11,13 @@
 #include "objects/weapon_items.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 
 namespace {
 
-Block box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k] / WORLD_SCALE;
-    b.z[k] = b.z[k + 4] = zs[k] / WORLD_SCALE;
-    b.y[k] = y1 / WORLD_SCALE;
-    b.y[k + 4] = y0 / WORLD_SCALE;
-  }
-  return b;
-}
-
-// A floor and 149 pillars of 1 x 2 x 1 on a grid with 2-unit gaps.
-void build_map() {
-  block_count = 0;
-  blocks[block_count++] = box(-40, -1, -40, 40, 0, 40);
-  for (int k = 0; k < 149; k++) {
-    float x = -36 + (k % 13) * 6.0f, z = -36 + (k / 13) * 6.0f;
-    blocks[block_count++] = box(x, 0, z, x + 1, 2, z + 1);
-  }
-  build_face_normals();
-  build_face_centers();
-  build_face_planes();
-  build_zones();
-  std::memset(face_memory, 0, sizeof face_memory);
-}
+void build_map() { box_blocks::set_pillar_field(); }
 
 void populate() {
   reset_humans();

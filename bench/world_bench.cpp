@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "shell/random.h"
+#include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 
@@ -12,18 +13,7 @@ Vec3 points[SAMPLES];
 Vec3 segment_ends[SAMPLES];
 Vec3 long_ends[SAMPLES];
 
-Block box_block(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k];
-    b.z[k] = b.z[k + 4] = zs[k];
-    b.y[k] = y1;
-    b.y[k + 4] = y0;
-  }
-  return b;
-}
+using box_blocks::file_box;
 
 float random_range(float lo, float hi) { return lo + (hi - lo) * (game_rand() / 32767.0f); }
 
@@ -37,7 +27,7 @@ void build_map() {
   for (int i = 0; i < 16; ++i)
     for (int j = 0; j < 10; ++j) {
       float x0 = (i - 8) * 30.0f, z0 = (j - 5) * 30.0f;
-      blocks[block_count++] = box_block(x0, 0, z0, x0 + 20, 30, z0 + 20);
+      blocks[block_count++] = file_box(x0, 0, z0, x0 + 20, 30, z0 + 20);
     }
   build_face_normals();
   build_face_centers();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "ai/combat.h"
 #include "ai/perception.h"
@@ -30,32 +31,11 @@ namespace ai_test {
 
 constexpr float DEG = DEGREE_F;
 
-// A box in world units.
-inline Block box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k] / WORLD_SCALE;
-    b.z[k] = b.z[k + 4] = zs[k] / WORLD_SCALE;
-    b.y[k] = y1 / WORLD_SCALE;
-    b.y[k + 4] = y0 / WORLD_SCALE;
-  }
-  return b;
-}
+using box_blocks::box;
+using box_blocks::set_blocks;
 
 // A floor whose top is y = 0, 120 x 120 units around the origin.
 inline Block floor_slab() { return box(-60, -1, -60, 60, 0, 60); }
-
-inline void set_blocks(std::initializer_list<Block> list) {
-  block_count = 0;
-  for (const Block& b : list) blocks[block_count++] = b;
-  build_face_normals();
-  build_face_centers();
-  build_face_planes();
-  build_zones();
-  std::memset(face_memory, 0, sizeof face_memory);
-}
 
 inline MapPoint point(float x, float z, int kind, int param1, int param2, float yaw = 0,
                       int tag = 0, float y = 0) {

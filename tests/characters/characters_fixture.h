@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
@@ -29,38 +30,12 @@
 
 namespace characters_test {
 
-// A block given in world units: x0..x1 by z0..z1, bottom y0, top y1 at x0 rising to y1 + rise
-// at x1 (rise 0 makes a box). Corners 0..3 on top, 4..7 below them.
-inline Block ramp(float x0, float y0, float z0, float x1, float y1, float z1, float rise) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  const float tops[4] = {y1, y1 + rise, y1 + rise, y1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k] / WORLD_SCALE;
-    b.z[k] = b.z[k + 4] = zs[k] / WORLD_SCALE;
-    b.y[k] = tops[k] / WORLD_SCALE;
-    b.y[k + 4] = y0 / WORLD_SCALE;
-  }
-  return b;
-}
-
-inline Block box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  return ramp(x0, y0, z0, x1, y1, z1, 0);
-}
+using box_blocks::box;
+using box_blocks::ramp;
+using box_blocks::set_blocks;
 
 // A floor whose top is y = 0, 40 x 40 units around the origin.
 inline Block floor_slab() { return box(-20, -1, -20, 20, 0, 20); }
-
-inline void set_blocks(std::initializer_list<Block> list) {
-  block_count = 0;
-  for (const Block& b : list) blocks[block_count++] = b;
-  build_face_normals();
-  build_face_centers();
-  build_face_planes();
-  build_zones();
-  std::memset(face_memory, 0, sizeof face_memory);
-}
 
 inline std::vector<int> played_slots;
 inline void record_play(int slot, int, int) { played_slots.push_back(slot); }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "characters/human.h"
 #include "objects/articles.h"
@@ -21,28 +22,8 @@
 
 namespace objects_test {
 
-// An axis-aligned box given in world units; corners 0..3 on top, 4..7 below them.
-inline Block box(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k] / WORLD_SCALE;
-    b.z[k] = b.z[k + 4] = zs[k] / WORLD_SCALE;
-    b.y[k] = y1 / WORLD_SCALE;
-    b.y[k + 4] = y0 / WORLD_SCALE;
-  }
-  return b;
-}
-
-inline void set_blocks(std::initializer_list<Block> list) {
-  block_count = 0;
-  for (const Block& b : list) blocks[block_count++] = b;
-  build_face_normals();
-  build_face_centers();
-  build_face_planes();
-  build_zones();
-}
+using box_blocks::box;
+using box_blocks::set_blocks;
 
 // A floor slab whose top is y = 0, 40 x 40 units around the origin.
 inline Block floor_slab() { return box(-20, -1, -20, 20, 0, 20); }

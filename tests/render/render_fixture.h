@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "support/box_blocks.h"
 #include "world/block_map.h"
 
 namespace render_test {
@@ -82,15 +83,7 @@ inline Bytes solid_bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 // --- a box map, loaded through the real block loader ----------------------------------------
 
 inline Block box_block(float x0, float y0, float z0, float x1, float y1, float z1, int texture) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k];
-    b.z[k] = b.z[k + 4] = zs[k];
-    b.y[k] = y1;
-    b.y[k + 4] = y0;
-  }
+  Block b = box_blocks::file_box(x0, y0, z0, x1, y1, z1);
   for (int f = 0; f < 6; ++f) b.face_texture[f] = texture;
   return b;
 }

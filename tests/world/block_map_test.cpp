@@ -50,8 +50,8 @@ TEST(BlockMap, UnitBoxFaceTables) {
 
 TEST(BlockMap, ZoneMasksSpanEveryBandBetweenTheExtremes) {
   // Mean |x| over all corners is (15 + 5 + 30) / 3 = 16.67 file units.
-  load_blocks({box_block(-20, 0, 0, -10, 10, 10), box_block(0, 0, 0, 10, 10, 10),
-               box_block(-30, 0, 0, 30, 10, 10)});
+  load_blocks({file_box(-20, 0, 0, -10, 10, 10), file_box(0, 0, 0, 10, 10, 10),
+               file_box(-30, 0, 0, 30, 10, 10)});
   EXPECT_NEAR(zone_limit_x, 50.0f / 3 * 0.1f, 1e-6f);
   EXPECT_FLOAT_EQ(zone_limit_z, 0.5f);
   EXPECT_EQ(x_zone_mask[0], 0b0011);  // -20 is below -T, -10 is in band 1
@@ -88,7 +88,7 @@ TEST(BlockMap, WedgeWithCollapsedFacesIsNeverSolid) {
 TEST(BlockMap, MalformedFilesLoadOnlyWhatTheyHold) {
   std::vector<Block> marked;
   for (int i = 0; i < 200; ++i) {
-    Block b = box_block(i * 20.0f, 0, 0, i * 20.0f + 10, 10, 10);
+    Block b = file_box(i * 20.0f, 0, 0, i * 20.0f + 10, 10, 10);
     b.reserved = i;
     marked.push_back(b);
   }
@@ -121,8 +121,8 @@ TEST(BlockMap, MalformedFilesLoadOnlyWhatTheyHold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    load_blocks({box_block(0, 0, 0, 10, 10, 10), box_block(20, 0, 0, 30, 10, 10),
-                 box_block(40, 0, 0, 50, 10, 10), box_block(60, 0, 0, 70, 10, 10)});
+    load_blocks({file_box(0, 0, 0, 10, 10, 10), file_box(20, 0, 0, 30, 10, 10),
+                 file_box(40, 0, 0, 50, 10, 10), file_box(60, 0, 0, 70, 10, 10)});
     face_memory[3][9] = 4;
     std::string name = unique_name("malformed.bd1");
     write_file(name, c.bytes);
@@ -146,10 +146,10 @@ TEST(BlockMap, MalformedFilesLoadOnlyWhatTheyHold) {
 }
 
 TEST(BlockMap, BlocksWithUnusableCornersBecomeEmpty) {
-  Block not_a_number = box_block(0, 0, 0, 10, 10, 10), huge = not_a_number;
+  Block not_a_number = file_box(0, 0, 0, 10, 10, 10), huge = not_a_number;
   not_a_number.y[5] = NAN;
   huge.x[2] = 1e30f;
-  load_blocks({not_a_number, huge, box_block(20, 0, 0, 30, 10, 10)});
+  load_blocks({not_a_number, huge, file_box(20, 0, 0, 30, 10, 10)});
   Block zero{};
   EXPECT_EQ(std::memcmp(&blocks[0], &zero, sizeof zero), 0);
   EXPECT_EQ(std::memcmp(&blocks[1], &zero, sizeof zero), 0);

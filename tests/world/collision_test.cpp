@@ -70,7 +70,7 @@ TEST_F(UnitBox, ProbeIdsOutsideTheTableHaveNoMemory) {
 }
 
 TEST(Collision, OverlappingBlocksAnswerWithTheHigherIndex) {
-  load_blocks({box_block(0, 0, 0, 10, 10, 10), box_block(5, 0, 5, 15, 10, 15)});
+  load_blocks({file_box(0, 0, 0, 10, 10, 10), file_box(5, 0, 5, 15, 10, 15)});
   uint8_t face = 77;
   // Seen outside block 0 through its far z face, but inside block 1 all along.
   EXPECT_EQ(find_block_at(0.75f, 0.5f, 1.4f, 3, &face), 1);
@@ -123,7 +123,7 @@ TEST_F(UnitBox, TraceAndSegmentBlocked) {
 }
 
 TEST(Collision, TraceFindsTheNearestBlockNotTheFirst) {
-  load_blocks({box_block(0, 0, 30, 10, 10, 40), box_block(0, 0, 10, 10, 10, 20)});
+  load_blocks({file_box(0, 0, 30, 10, 10, 40), file_box(0, 0, 10, 10, 10, 20)});
   Vec3 from{0.5f, 0.5f, 0}, to{0.5f, 0.5f, 5}, hit{};
   EXPECT_EQ(trace_nearest_face(&from, &to, &hit), 1 * 6 + 2);
   EXPECT_NEAR(hit.z, 1.0f, 1e-6f);
@@ -243,7 +243,7 @@ bool reference_inside(int b, Vec3 p) {
 
 TEST(Collision, InsideTestAgreesWithThePlainRuleNearEveryFace) {
   // A skewed block: no face is axis-aligned, one face is not even flat.
-  Block b = box_block(0, 0, 0, 10, 10, 10);
+  Block b = file_box(0, 0, 0, 10, 10, 10);
   const float shift[8][3] = {{1, 2, -1}, {3, 1, 0}, {-2, 0.5f, 2}, {0, -1, 1},
                              {-1, 0, 0.5f}, {2, 0, -1}, {1, 0.2f, 3}, {-0.5f, 0, 0}};
   for (int k = 0; k < 8; ++k) {
@@ -309,7 +309,7 @@ int reference_trace(Vec3 from, Vec3 to, Vec3* hit) {
 TEST(Collision, TraceAgreesWithThePlainRule) {
   std::vector<Block> list = grid_map();
   list.resize(150);
-  Block skew = box_block(-5, 0, -5, 15, 10, 5);
+  Block skew = file_box(-5, 0, -5, 15, 10, 5);
   skew.y[0] += 3;
   skew.x[6] -= 2;
   skew.z[3] += 1.5f;

@@ -11,26 +11,16 @@
 
 #include <unistd.h>
 
+#include "support/box_blocks.h"
 #include "world/block_map.h"
 
 namespace world_test {
 
-// An axis-aligned box; corners 0..3 on the top (y1) and 4..7 below them on the bottom (y0).
-inline Block box_block(float x0, float y0, float z0, float x1, float y1, float z1) {
-  Block b{};
-  const float xs[4] = {x0, x1, x1, x0};
-  const float zs[4] = {z0, z0, z1, z1};
-  for (int k = 0; k < 4; ++k) {
-    b.x[k] = b.x[k + 4] = xs[k];
-    b.z[k] = b.z[k + 4] = zs[k];
-    b.y[k] = y1;
-    b.y[k + 4] = y0;
-  }
-  return b;
-}
+// An axis-aligned box in file units; corners 0..3 on the top (y1) and 4..7 below them.
+using box_blocks::file_box;
 
 // The unit box of the examples: 0..10 in file units, 0..1 in world units.
-inline Block unit_box() { return box_block(0, 0, 0, 10, 10, 10); }
+inline Block unit_box() { return file_box(0, 0, 0, 10, 10, 10); }
 
 inline std::vector<uint8_t> header_bytes(const std::vector<std::string>& names, int16_t count) {
   std::vector<uint8_t> bytes(312, 0);
@@ -81,7 +71,7 @@ inline std::vector<Block> grid_map() {
   for (int i = 0; i < 16; ++i)
     for (int j = 0; j < 10; ++j) {
       float x0 = (i - 8) * 30.0f, z0 = (j - 5) * 30.0f;
-      list.push_back(box_block(x0, 0, z0, x0 + 20, 30, z0 + 20));
+      list.push_back(file_box(x0, 0, z0, x0 + 20, 30, z0 + 20));
     }
   return list;
 }
