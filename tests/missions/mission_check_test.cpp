@@ -4,25 +4,20 @@
 // reached from its start, there is a player and somebody to fight, and after 60 frames nobody has
 // fallen out of the world or stands inside a block. The opening camera flies through free space.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "pack_fixture.h"
 #include "characters/human.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/gfx.h"
 #include "platform/image.h"
-#include "platform/input.h"
 #include "platform/xmesh.h"
 #include "objects/articles.h"
 #include "render/frame.h"
@@ -32,45 +27,10 @@
 #include "world/block_map.h"
 #include "world/collision.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& pack() {
-  static const std::string dir = [] {
-    std::string out = testing::TempDir() + "missions_" + std::to_string(getpid());
-    fs::remove_all(out);
-    std::string cmd = std::string(VELTRANE_BIN_DIR) + "/forge --content " VELTRANE_SOURCE_DIR
-                      "/content --out " + out + " > /dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return out;
-  }();
-  // The pack is some 40 MB: it goes when the process ends.
-  static const struct Remove {
-    ~Remove() { fs::remove_all(dir); }
-  } remove;
-  return dir;
-}
-
-// The game runs headless in the pack folder for the life of the object.
-struct InPack {
-  fs::path old_dir = fs::current_path();
-  InPack() {
-    fs::current_path(pack());
-    dialog_use_stderr_only(true);
-    gfx_use_null_backend(true);
-    clock_use_fake(true);
-    input_use_script(true);
-    config.frame_skip = 0;
-    running = 1;
-    game_srand(11);
-  }
-  ~InPack() {
-    input_use_script(false);
-    clock_use_fake(false);
-    fs::current_path(old_dir);
-  }
-};
+using missions_test::InPack;
 
 bool picture_decodes(const char* path) {
   std::vector<uint8_t> bytes;

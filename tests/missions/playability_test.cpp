@@ -4,13 +4,12 @@
 // standing, every one reaches a result within 20,000 frames. The demo scenes behind the mission
 // select still have both sides on their feet at frame 1,500.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "pack_fixture.h"
 #include "ai/ai_pass.h"
 #include "characters/human.h"
 #include "flow/briefing.h"
@@ -18,53 +17,15 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/gfx.h"
-#include "platform/input.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "world/collision.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-const std::string& pack() {
-  static const std::string dir = [] {
-    std::string out = testing::TempDir() + "playability_" + std::to_string(getpid());
-    fs::remove_all(out);
-    std::string cmd = std::string(VELTRANE_BIN_DIR) + "/forge --content " VELTRANE_SOURCE_DIR
-                      "/content --out " + out + " > /dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return out;
-  }();
-  // The pack is some 40 MB: it goes when the process ends.
-  static const struct Remove {
-    ~Remove() { fs::remove_all(dir); }
-  } remove;
-  return dir;
-}
-
-struct Headless {
-  fs::path old_dir = fs::current_path();
-  Headless() {
-    fs::current_path(pack());
-    dialog_use_stderr_only(true);
-    gfx_use_null_backend(true);
-    clock_use_fake(true);
-    input_use_script(true);
-    config.frame_skip = 0;
-    running = 1;
-  }
-  ~Headless() {
-    ai_drives_player = false;
-    input_use_script(false);
-    clock_use_fake(false);
-    fs::current_path(old_dir);
-  }
-};
+using missions_test::InPack;
 
 constexpr int FAULT_FREE_FRAMES = 3000;
 constexpr int RESULT_WITHIN = 20000;
@@ -115,7 +76,7 @@ const char* result_name(int r) {
 }  // namespace
 
 TEST(Playability, EveryMissionReachesAResultUnderAutoplay) {
-  Headless headless;
+  InPack in_pack;
   for (int row = 0; row < BUILTIN_MISSION_COUNT; ++row) {
     std::string what = std::string(missions[row].title);
     running = 1;
@@ -129,7 +90,7 @@ TEST(Playability, EveryMissionReachesAResultUnderAutoplay) {
 }
 
 TEST(Playability, SampleAddonsRunWithoutFault) {
-  Headless headless;
+  InPack in_pack;
   find_addons();
   sort_addons();
   for (int i = 0; i < addon_count; ++i) {
@@ -151,7 +112,7 @@ TEST(Playability, SampleAddonsRunWithoutFault) {
 }
 
 TEST(Playability, DemoScenesStillHaveBothSidesAtFrame1500) {
-  Headless headless;
+  InPack in_pack;
   for (int row = FIRST_DEMO_ROW; row < FIRST_DEMO_ROW + DEMO_COUNT; ++row) {
     SCOPED_TRACE(missions[row].title);
     // The mission select draws its demo at random: find a seed that draws this one.
