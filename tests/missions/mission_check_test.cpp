@@ -27,7 +27,6 @@
 #include "world/block_map.h"
 #include "world/collision.h"
 
-
 namespace {
 
 using missions_test::InPack;

@@ -22,7 +22,6 @@
 #include "shell/settings.h"
 #include "world/collision.h"
 
-
 namespace {
 
 using missions_test::InPack;
