@@ -89,21 +89,6 @@ std::string fuzz_join(const std::vector<std::string>& parts) {
   return out;
 }
 
-std::string floor_block_file() {
-  Block b{};
-  const float xs[4] = {-500, 500, 500, -500}, zs[4] = {-500, -500, 500, 500};
-  for (int k = 0; k < 4; k++) {
-    b.x[k] = b.x[k + 4] = xs[k];
-    b.z[k] = b.z[k + 4] = zs[k];
-    b.y[k] = 0;
-    b.y[k + 4] = -10;
-  }
-  std::string bytes(BLOCK_TEXTURES * BLOCK_TEXTURE_NAME_SIZE, '\0');
-  bytes += std::string("\x01\x00", 2);
-  bytes.append(reinterpret_cast<const char*>(&b), sizeof b);
-  return bytes;
-}
-
 void fuzz_run_frames(int frames) {
   ai_drives_player = true;
   for (int i = 0; i < frames && running; i++) run_frame();

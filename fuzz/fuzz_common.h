@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/box_blocks.h"
+
 // Once per process: makes and enters the scratch folder (removed again at exit).
 void fuzz_setup();
 
@@ -25,8 +27,7 @@ constexpr const char* FUZZ_SEPARATOR = "#####";
 std::vector<std::string> fuzz_split(const uint8_t* data, size_t size, int max_parts);
 std::string fuzz_join(const std::vector<std::string>& parts);
 
-// A block file holding one wide slab whose top is the floor at y 0.
-std::string floor_block_file();
+using box_blocks::floor_block_file;
 
 // Runs `frames` whole frames of the frame driver (keys, state update, messages, drawing through
 // the null backend, pacing on the fake clock) with the player's character driven by the

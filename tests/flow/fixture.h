@@ -12,6 +12,7 @@
 
 #include "flow/mission_load.h"
 #include "platform/dialog.h"
+#include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "shell/main_loop.h"
 
@@ -41,18 +42,7 @@ struct GameFolder {
   }
   // One wide slab whose top is the floor at y 0, so characters stand instead of falling away.
   void write_floor_map(const std::string& map_dir) const {
-    Block b{};
-    const float xs[4] = {-500, 500, 500, -500}, zs[4] = {-500, -500, 500, 500};
-    for (int k = 0; k < 4; k++) {
-      b.x[k] = b.x[k + 4] = xs[k];
-      b.z[k] = b.z[k + 4] = zs[k];
-      b.y[k] = 0;
-      b.y[k + 4] = -10;
-    }
-    std::string bytes(10 * 31, '\0');
-    bytes += std::string("\x01\x00", 2);
-    bytes.append(reinterpret_cast<const char*>(&b), sizeof b);
-    write(map_dir + "temp.bd1", bytes);
+    write(map_dir + "temp.bd1", box_blocks::floor_block_file());
   }
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "support/box_blocks.h"
 #include "shell/main_loop.h"
 #include "world/block_map.h"
 
@@ -77,18 +78,5 @@ struct AddonFolder {
     return p;
   }
 
-  static std::string floor_map() {
-    Block b{};
-    const float xs[4] = {-500, 500, 500, -500}, zs[4] = {-500, -500, 500, 500};
-    for (int k = 0; k < 4; k++) {
-      b.x[k] = b.x[k + 4] = xs[k];
-      b.z[k] = b.z[k + 4] = zs[k];
-      b.y[k] = 0;
-      b.y[k + 4] = -10;
-    }
-    std::string bytes(BLOCK_TEXTURES * BLOCK_TEXTURE_NAME_SIZE, '\0');
-    bytes += count(1);
-    bytes.append(reinterpret_cast<const char*>(&b), sizeof b);
-    return bytes;
-  }
+  static std::string floor_map() { return box_blocks::floor_block_file(); }
 };

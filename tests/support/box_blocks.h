@@ -4,6 +4,7 @@
 #pragma once
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "world/block_map.h"
 #include "world/collision.h"
@@ -54,6 +55,22 @@ inline void install_blocks(const Blocks& list) {
 }
 
 inline void set_blocks(std::initializer_list<Block> list) { install_blocks(list); }
+
+// The bytes of a block file that holds `list` and names no textures.
+inline std::string block_file_bytes(std::initializer_list<Block> list) {
+  std::string bytes(BLOCK_TEXTURES * BLOCK_TEXTURE_NAME_SIZE, '\0');
+  const size_t count = list.size();
+  bytes += static_cast<char>(count & 0xff);
+  bytes += static_cast<char>((count >> 8) & 0xff);
+  for (const Block& b : list) bytes.append(reinterpret_cast<const char*>(&b), sizeof b);
+  return bytes;
+}
+
+// A block file of one wide slab whose top is the floor at y = 0, so characters stand on it
+// instead of falling away.
+inline std::string floor_block_file() {
+  return block_file_bytes({file_box(-500, -10, -500, 500, 0, 500)});
+}
 
 // The crowded fight's ground: an 80 x 80 floor whose top is y = 0 and 149 pillars of 1 x 2 x 1
 // on a grid with 5-unit gaps, 150 blocks in all.
