@@ -864,12 +864,14 @@ def play(s):
     scoped_weapon(s, keys)
     back_to_list(s, names, 0)
 
-    # An extermination mission played to its result: the player stands and is shot.
-    row = names.index("DUEL_EXT2")
+    # An extermination mission played to its result: the player stands and is shot. The game
+    # seeds its draws from the clock, so the mission is one whose squad finds a player who stands
+    # still whatever the draws (in runs of 80 seeds the idle player fell within 32 s every time).
+    row = names.index("ALLEY_EXT2")
     top = scroll_to(s, names, row)
-    open_row(s, names, top, row - top, "DUEL extermination2")
-    enter_mission(s, "duel2", hud=False)  # the player is hit at once: no steady display
-    result(s, "DUEL extermination2")
+    open_row(s, names, top, row - top, "ALLEY extermination2")
+    enter_mission(s, "alley2", hud=False)  # the player may be hit at once: no steady display
+    result(s, "ALLEY extermination2")
     s.click()
     s.wait_for("result-click-to-mission-select",
                lambda p: mission_select_complaint(p, names, top, thumb_y(top)), timeout=30)
