@@ -98,8 +98,9 @@ void check_links(const std::string& what) {
         break;
     }
     // A script goes on to another step or comes to rest on a point that places nothing.
-    if (p.kind >= POINT_WAIT_KILLED && p.kind <= POINT_JOIN_TEAM)
+    if (p.kind >= POINT_WAIT_KILLED && p.kind <= POINT_JOIN_TEAM) {
       EXPECT_TRUE(is_step(p.param2) || is_kind(p.param2, {0}));
+    }
   }
 }
 
@@ -129,7 +130,9 @@ void check_scripts_reachable(const std::string& what) {
       if (map_points[i].kind == POINT_SUCCESS || map_points[i].kind == POINT_FAILURE) break;
     }
   for (int i = 0; i < map_point_count; ++i)
-    if (is_step(i)) EXPECT_TRUE(seen.count(i)) << what << ": step " << i << " is never reached";
+    if (is_step(i)) {
+      EXPECT_TRUE(seen.count(i)) << what << ": step " << i << " is never reached";
+    }
 }
 
 // Somebody of another side than the player must be there to fight (or, without a player, two
@@ -192,7 +195,9 @@ TEST(MissionCheck, EveryBuiltInMissionLoadsAndStands) {
       ASSERT_TRUE(open_briefing()) << what;
       EXPECT_GT(std::string(briefing_text).size(), 40u) << "the briefing says too little";
       EXPECT_TRUE(picture_decodes(briefing_pictures[0])) << briefing_pictures[0];
-      if (briefing_two_images) EXPECT_TRUE(picture_decodes(briefing_pictures[1]));
+      if (briefing_two_images) {
+        EXPECT_TRUE(picture_decodes(briefing_pictures[1]));
+      }
       if (sky_number) {
         std::string sky = "./data/sky/sky" + std::to_string(sky_number) + ".bmp";
         EXPECT_TRUE(picture_decodes(sky.c_str())) << sky;

@@ -95,7 +95,9 @@ TEST_F(ArticlesTest, BulletWearsDownByAQuarterOfItsDamage) {
       EXPECT_EQ(played[0].volume, knocked ? 95 : 90);
     }
     EXPECT_EQ(hits, c.hits_to_fall) << "kind " << c.kind << " damage " << c.damage;
-    if (c.damage >= 4) EXPECT_EQ(articles[0].condition, -ARTICLE_TUMBLE_FRAMES);
+    if (c.damage >= 4) {
+      EXPECT_EQ(articles[0].condition, -ARTICLE_TUMBLE_FRAMES);
+    }
   }
 }
 

@@ -190,7 +190,9 @@ TEST_F(GrenadesTest, KillIsCreditedOnceAndOnlyForThePlayersBomb) {
     bomb_at(0, 1, 0, c.by_player);
     update_grenades();
     EXPECT_EQ(kills, c.kills) << c.what;
-    if (c.state == STATE_DEAD) EXPECT_EQ(h.hit_points, c.hit_points);
+    if (c.state == STATE_DEAD) {
+      EXPECT_EQ(h.hit_points, c.hit_points);
+    }
   }
 }
 

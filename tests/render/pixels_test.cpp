@@ -155,7 +155,7 @@ TEST_F(DevicePixels, AlphaZeroAndOneAreDiscarded) {
     draw_square(-1, 1, -1, 1, 2, static_cast<uint32_t>(c.vertex_alpha) << 24 | 0xffffffu);
     gfx_set_texture(0);
     draw_square(-5, 5, -5, 5, 4, 0xffff0000u);  // far, red, drawn second
-    int rgb[3];
+    int rgb[3] = {};
     pixel(320, 240, rgb);
     EXPECT_EQ(rgb[0] > 200 && rgb[1] < 30, c.red_shows) << rgb[0] << "," << rgb[1];
     gfx_release_texture(t);
@@ -296,7 +296,7 @@ TEST_F(DevicePixels, ScreenQuadsCoverTheirPixels) {
   const ScreenVertex v[4] = {{10, 20, 0, 1, c, 0, 0}, {30, 20, 0, 1, c, 1, 0},
                              {30, 40, 0, 1, c, 1, 1}, {10, 40, 0, 1, c, 0, 1}};
   gfx_draw_user(FVF_SCREEN, GFX_TRIANGLE_FAN, 2, v);
-  int rgb[3];
+  int rgb[3] = {};
   struct Case {
     int x, y;
     bool inside;

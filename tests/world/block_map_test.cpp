@@ -140,7 +140,9 @@ TEST(BlockMap, MalformedFilesLoadOnlyWhatTheyHold) {
       EXPECT_EQ(std::memcmp(&blocks[b], &zero, sizeof zero), 0) << "block " << b;
       EXPECT_EQ(face_normal[b * 6].y, 0.0f) << "block " << b;
     }
-    if (c.count == 0) EXPECT_EQ(point_in_blocks(0.5f, 0.5f, 0.5f), 0);
+    if (c.count == 0) {
+      EXPECT_EQ(point_in_blocks(0.5f, 0.5f, 0.5f), 0);
+    }
     EXPECT_EQ(face_memory[3][9], 0);
   }
 }

@@ -219,7 +219,9 @@ TEST(Collision, ZoneCullingAgreesWithTheGeometryOnAFullMap) {
       SCOPED_TRACE(testing::Message() << "row " << j << " from x " << x0);
       ASSERT_EQ(trace_nearest_face(&from, &to, &hit), want);
       EXPECT_EQ(segment_blocked(&from, &to), want >= 0 ? 1 : 0);
-      if (want >= 0) EXPECT_NEAR(hit.x, k * 3, 1e-5f);
+      if (want >= 0) {
+        EXPECT_NEAR(hit.x, k * 3, 1e-5f);
+      }
     }
   }
 }

@@ -158,6 +158,7 @@ std::string drum_model(const std::string& texture) {
 std::vector<uint8_t> drum_sound() {
   constexpr int RATE = 22050, FRAMES = RATE * 2 / 5;
   std::vector<uint8_t> w;
+  w.reserve(44 + FRAMES * 2);
   auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
   tag("RIFF");
   put_u32(w, 36 + FRAMES * 2);
