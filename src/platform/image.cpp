@@ -2,6 +2,7 @@
 
 #include <squish.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -149,6 +150,106 @@ bool decode_dds_compressed(uint32_t code, const uint8_t* blocks, size_t availabl
   return true;
 }
 
+// The JPEG reader of this stb builds each Huffman table from the sixteen code counts of a DHT
+// segment without checking that they add up to at most 256 symbols, and writes past the table
+// when they do not. So before stb sees a JPEG, its markers are walked the way stb walks them (the
+// header, every scan, what stands between scans) and a file with such a table is refused. Where
+// the walk meets anything stb would refuse itself, it stops and leaves the verdict to stb.
+class JpegWalk {
+ public:
+  JpegWalk(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  bool tables_fit() {
+    if (marker() != 0xD8) return true;  // not a JPEG to stb
+    int m = marker();
+    while (!is_frame(m)) {
+      Step step = segment(m);
+      if (step != Step::next) return step != Step::bad_table;
+      m = marker();
+      while (m == NONE) {  // stb passes over padding between segments
+        if (pos_ >= size_) return true;
+        m = marker();
+      }
+    }
+    skip(length() - 2);
+    for (m = marker(); m != 0xD9 && pos_ < size_; m = marker()) {
+      if (m == 0xDA) {
+        skip(length() - 2);
+        m = entropy_data_end();
+        if (m == 0xD9 || m == NONE) return true;
+        pos_ -= 2;  // read the marker again at the top
+      } else if (m == 0xDC) {
+        skip(4);
+      } else {
+        Step step = segment(m);
+        if (step != Step::next) return step != Step::bad_table;
+      }
+    }
+    return true;
+  }
+
+ private:
+  enum class Step { next, stop, bad_table };
+  static constexpr int NONE = 0xFF;
+
+  int byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  int length() {
+    int hi = byte();
+    return hi << 8 | byte();
+  }
+  void skip(long n) { pos_ = n <= 0 ? pos_ : std::min(size_, pos_ + static_cast<size_t>(n)); }
+  static bool is_frame(int m) { return m == 0xC0 || m == 0xC1 || m == 0xC2; }
+
+  // A marker where stb expects one: 0xFF, any fill bytes, then the code; NONE when the byte there
+  // is not 0xFF.
+  int marker() {
+    int x = byte();
+    if (x != 0xFF) return NONE;
+    while (x == 0xFF && pos_ < size_) x = byte();
+    return x;
+  }
+
+  // After a scan header: the first marker in the coded data that is neither a stuffed zero nor a
+  // restart, with the position just past it.
+  int entropy_data_end() {
+    while (pos_ < size_) {
+      if (byte() != 0xFF) continue;
+      int c = byte();
+      while (c == 0xFF && pos_ < size_) c = byte();
+      if (c != 0 && (c < 0xD0 || c > 0xD7)) return c;
+    }
+    return NONE;
+  }
+
+  Step segment(int m) {
+    if (m == 0xC4) return huffman_tables(length() - 2);
+    if (m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
+      int n = length();
+      if (n < 2) return Step::stop;
+      skip(n - 2);
+      return Step::next;
+    }
+    return Step::stop;
+  }
+
+  Step huffman_tables(int left) {
+    while (left > 0) {
+      int kind = byte();
+      if ((kind >> 4) > 1 || (kind & 15) > 3) return Step::stop;
+      int symbols = 0;
+      for (int i = 0; i < 16; ++i) symbols += byte();
+      if (symbols > 256) return Step::bad_table;
+      skip(symbols);
+      left -= 17 + symbols;
+    }
+    return left == 0 ? Step::next : Step::stop;
+  }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
 }  // namespace
 
 bool decode_bmp(const uint8_t* data, size_t size, DecodedImage* out) {
@@ -209,6 +310,7 @@ bool decode_image(const uint8_t* data, size_t size, DecodedImage* out) {
   if (!data || size == 0 || size > 0x7fffffff) return false;
   // PNG and JPEG are bounded by stb itself. TGA is not read: it has no signature, so any file
   // named as a texture (a map's own block file, say) would be taken for a picture of some size.
+  if (data[0] == 0xFF && !JpegWalk(data, size).tables_fit()) return false;
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || !side_ok(w, h))
     return false;

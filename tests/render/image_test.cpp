@@ -1,11 +1,19 @@
 // The picture decoders on small files made here: every bit depth and row order of BMP, every DDS
-// format the content uses, the mipmap chain, and the malformed files an add-on could bring.
+// format the content uses, JPEG, the mipmap chain, and the malformed files an add-on could bring.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/image.h"
 #include "render_fixture.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 using namespace render_test;
 
@@ -312,3 +320,72 @@ TEST(ImageDecoders, MipChainFollowsLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A baseline JPEG of a 16 x 16 picture in one colour, as an ordinary encoder writes it.
+Bytes solid_jpeg(uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> rgb(16 * 16 * 3);
+  for (size_t i = 0; i < rgb.size(); i += 3) {
+    rgb[i] = r;
+    rgb[i + 1] = g;
+    rgb[i + 2] = b;
+  }
+  Bytes out;
+  stbi_write_jpg_to_func(
+      [](void* context, void* data, int size) {
+        auto* bytes = static_cast<Bytes*>(context);
+        bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &out, 16, 16, 3, rgb.data(), 95);
+  return out;
+}
+
+size_t first_huffman_segment(const Bytes& jpeg) {
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) return i;
+  return jpeg.size();
+}
+
+}  // namespace
+
+// A Huffman table whose sixteen code counts add up to more than 256 symbols would make the
+// decoder write past its tables: such a file is refused wherever the table stands, and a sound
+// JPEG still decodes. (The decoder would refuse these files too, but only after the write, which
+// the address and undefined-behaviour checks of the sanitizer build see.)
+TEST(ImageDecoders, JpegHuffmanTablesMustFitTheirSymbols) {
+  const Bytes good = solid_jpeg(200, 40, 40);
+  DecodedImage im;
+  ASSERT_TRUE(decode_image(good.data(), good.size(), &im));
+  EXPECT_EQ(im.width, 16);
+  EXPECT_EQ(im.height, 16);
+  const uint32_t c = texel(im, 8, 8);
+  EXPECT_NEAR(static_cast<int>(c >> 16 & 0xff), 200, 8);
+  EXPECT_NEAR(static_cast<int>(c >> 8 & 0xff), 40, 8);
+
+  size_t dht = first_huffman_segment(good);
+  ASSERT_LT(dht + 21, good.size());
+  Bytes overfull = good;
+  overfull[dht + 5 + 14] = 200;  // counts of 15- and 16-bit codes: with the others, over 256
+  overfull[dht + 5 + 15] = 200;
+
+  // The same table after fill bytes before the start marker and an empty padding segment.
+  Bytes padded = {0xFF, 0xFF, 0xFF};
+  padded.insert(padded.end(), overfull.begin() + 1, overfull.begin() + 2);  // D8
+  const uint8_t comment[] = {0xFF, 0xFE, 0x00, 0x02};
+  padded.insert(padded.end(), comment, comment + 4);
+  padded.insert(padded.end(), overfull.begin() + 2, overfull.end());
+
+  // A table of one kind written in the header and counts over 256 in one segment of its own: the
+  // 42 bytes a fuzzer first found (fill bytes, the start marker, then the table).
+  const Bytes found = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                       0xff, 0xd8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc4,
+                       0xff, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5c, 0x74,
+                       0x65, 0x6d, 0x50, 0x2e, 0x62, 0x64, 0x31, 0x00, 0x00};
+  const Bytes* refused[] = {&overfull, &padded, &found};
+  for (const Bytes* bad : refused) {
+    SCOPED_TRACE(bad->size());
+    EXPECT_FALSE(decode_image(bad->data(), bad->size(), &im));
+    EXPECT_EQ(im.width, 0);
+  }
+}
