@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target from our own content pack, plus small hand-made files
 // for the forms the pack does not use (paletted, 32-bit and top-down BMP, compressed DDS, binary
-// and compressed .x, short WAV headers of several sample formats).
+// and compressed .x, JPEG and PNG, short WAV headers of several sample formats).
 //
 //   fuzz_make_seeds GAME_DIR OUT_DIR      writes OUT_DIR/<target>/<name> for every target
 #include <zlib.h>
@@ -19,6 +19,13 @@
 #include "fuzz_common.h"
 #include "platform/xmesh.h"
 #include "shell/settings.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 
@@ -73,6 +80,22 @@ static void put(std::string* out, T v) {
 }
 
 // --- pictures -------------------------------------------------------------------------------------
+
+static void append_bytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+}
+
+// A w x h picture of colour bands with `channels` channels, as JPEG (quality > 0) or PNG.
+static std::string encoded(int w, int h, int channels, int quality) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * channels);
+  for (size_t i = 0; i < pixels.size(); i++) pixels[i] = static_cast<uint8_t>(i * 37 + (i / 7) * 11);
+  std::string out;
+  if (quality > 0)
+    stbi_write_jpg_to_func(append_bytes, &out, w, h, channels, pixels.data(), quality);
+  else
+    stbi_write_png_to_func(append_bytes, &out, w, h, channels, pixels.data(), w * channels);
+  return out;
+}
 
 static std::string bmp(int w, int h, int bits, bool top_down) {
   int palette = bits <= 8 ? (1 << bits) : 0;
@@ -294,6 +317,14 @@ int main(int argc, char** argv) {
   seed("dds", "rgb24", dds(3, 5, nullptr, 24, 0xff0000, 0xff00, 0xff, 0, 1));
   seed("dds", "rgb565", dds(6, 2, nullptr, 16, 0xf800, 0x7e0, 0x1f, 0, 1));
   seed("dds", "argb1555", dds(2, 2, nullptr, 16, 0x7c00, 0x3e0, 0x1f, 0x8000, 2));
+
+  // Any picture: one of each form the decoder tells apart by its first bytes.
+  seed("picture", "bmp_bits24", bmp(3, 2, 24, false));
+  seed("picture", "dds_dxt1", dds(8, 8, "DXT1", 0, 0, 0, 0, 0, 4));
+  seed("picture", "jpeg_colour", encoded(17, 9, 3, 90));
+  seed("picture", "jpeg_grey", encoded(8, 8, 1, 50));
+  seed("picture", "png_rgba", encoded(5, 3, 4, 0));
+  seed("picture", "png_grey_alpha", encoded(4, 4, 2, 0));
 
   // Meshes: the smallest text models of the pack, the hand-made binary one and compressed forms.
   std::vector<fs::path> models = files_of(data, ".x", 5, 1 << 16);

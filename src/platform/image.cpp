@@ -8,20 +8,8 @@
 
 #include "platform/files.h"
 
-#define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STBI_NO_HDR
-#define STBI_NO_LINEAR
-#define STBI_MAX_DIMENSIONS IMAGE_MAX_SIDE
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include <stb/stb_image.h>  // compiled in image_stb.cpp
 
 namespace {
 
@@ -150,16 +138,39 @@ bool decode_dds_compressed(uint32_t code, const uint8_t* blocks, size_t availabl
   return true;
 }
 
+uint32_t read_u32_big_endian(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// stb makes room for a PNG chunk of image data as long as the chunk says before it reads it, so a
+// hundred bytes claiming 2 GB would have it allocate 2 GB. Every chunk before the end chunk must
+// lie inside the file; a file cut short otherwise is left to stb, which refuses it.
+bool png_chunks_inside(const uint8_t* data, size_t size) {
+  size_t pos = sizeof PNG_SIGNATURE;
+  while (pos < size && size - pos >= 8) {
+    uint32_t length = read_u32_big_endian(data + pos);
+    if (memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+    if (length > size - pos - 8) return false;
+    pos += 12 + static_cast<size_t>(length);
+  }
+  return true;
+}
+
 // The JPEG reader of this stb builds each Huffman table from the sixteen code counts of a DHT
 // segment without checking that they add up to at most 256 symbols, and writes past the table
 // when they do not. So before stb sees a JPEG, its markers are walked the way stb walks them (the
 // header, every scan, what stands between scans) and a file with such a table is refused. Where
 // the walk meets anything stb would refuse itself, it stops and leaves the verdict to stb.
+// stb also decodes a scan with whatever lies in the memory of a table the file never defined, so
+// a scan that needs a table not defined before it is refused too.
 class JpegWalk {
  public:
   JpegWalk(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  bool tables_fit() {
+  bool tables_sound() {
     if (marker() != 0xD8) return true;  // not a JPEG to stb
     int m = marker();
     while (!is_frame(m)) {
@@ -171,10 +182,11 @@ class JpegWalk {
         m = marker();
       }
     }
+    const bool progressive = m == 0xC2;
     skip(length() - 2);
     for (m = marker(); m != 0xD9 && pos_ < size_; m = marker()) {
       if (m == 0xDA) {
-        skip(length() - 2);
+        if (!scan_tables_defined(progressive)) return false;
         m = entropy_data_end();
         if (m == 0xD9 || m == NONE) return true;
         pos_ -= 2;  // read the marker again at the top
@@ -232,10 +244,40 @@ class JpegWalk {
     return Step::stop;
   }
 
+  // A scan header, read up to its end: false when the scan needs a table not yet defined (a
+  // progressive scan needs the DC table in a first DC pass and the AC table in an AC pass, any
+  // other scan both).
+  bool scan_tables_defined(bool progressive) {
+    const size_t end = pos_ + static_cast<size_t>(std::max(length() - 2, 0));
+    const int count = byte();
+    if (count < 1 || count > 4 || pos_ + count * 2 + 3 > size_) {
+      pos_ = std::min(end, size_);
+      return true;  // stb refuses the scan itself
+    }
+    int selectors[4];
+    for (int i = 0; i < count; ++i) {
+      byte();  // component id
+      selectors[i] = byte();
+    }
+    const int first = byte();
+    byte();  // last coefficient
+    const int refining = byte() >> 4;
+    pos_ = std::min(end, size_);
+    const bool dc = !progressive || (first == 0 && refining == 0);
+    const bool ac = !progressive || first != 0;
+    for (int i = 0; i < count; ++i) {
+      const int dc_table = selectors[i] >> 4, ac_table = selectors[i] & 15;
+      if (dc_table > 3 || ac_table > 3) return true;  // stb refuses the scan itself
+      if ((dc && !defined_[0][dc_table]) || (ac && !defined_[1][ac_table])) return false;
+    }
+    return true;
+  }
+
   Step huffman_tables(int left) {
     while (left > 0) {
       int kind = byte();
       if ((kind >> 4) > 1 || (kind & 15) > 3) return Step::stop;
+      defined_[kind >> 4][kind & 15] = true;
       int symbols = 0;
       for (int i = 0; i < 16; ++i) symbols += byte();
       if (symbols > 256) return Step::bad_table;
@@ -248,6 +290,7 @@ class JpegWalk {
   const uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;
+  bool defined_[2][4] = {};  // [DC, AC][table]
 };
 
 }  // namespace
@@ -310,7 +353,10 @@ bool decode_image(const uint8_t* data, size_t size, DecodedImage* out) {
   if (!data || size == 0 || size > 0x7fffffff) return false;
   // PNG and JPEG are bounded by stb itself. TGA is not read: it has no signature, so any file
   // named as a texture (a map's own block file, say) would be taken for a picture of some size.
-  if (data[0] == 0xFF && !JpegWalk(data, size).tables_fit()) return false;
+  if (data[0] == 0xFF && !JpegWalk(data, size).tables_sound()) return false;
+  if (size >= sizeof PNG_SIGNATURE && memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0 &&
+      !png_chunks_inside(data, size))
+    return false;
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || !side_ok(w, h))
     return false;

@@ -349,11 +349,12 @@ size_t first_huffman_segment(const Bytes& jpeg) {
 
 }  // namespace
 
-// A Huffman table whose sixteen code counts add up to more than 256 symbols would make the
-// decoder write past its tables: such a file is refused wherever the table stands, and a sound
-// JPEG still decodes. (The decoder would refuse these files too, but only after the write, which
-// the address and undefined-behaviour checks of the sanitizer build see.)
-TEST(ImageDecoders, JpegHuffmanTablesMustFitTheirSymbols) {
+// A JPEG is refused when a Huffman table's sixteen code counts add up to more than 256 symbols
+// (the decoder would write past its tables), wherever the table stands, and when a scan needs a
+// table the file never defined (the decoder would read whatever its memory held); a sound JPEG
+// still decodes. The decoder refuses some of these files itself, but only after the bad write or
+// read, which the sanitizer build's checks see.
+TEST(ImageDecoders, JpegHuffmanTablesMustBeDefinedAndFitTheirSymbols) {
   const Bytes good = solid_jpeg(200, 40, 40);
   DecodedImage im;
   ASSERT_TRUE(decode_image(good.data(), good.size(), &im));
@@ -382,7 +383,12 @@ TEST(ImageDecoders, JpegHuffmanTablesMustFitTheirSymbols) {
                        0xff, 0xd8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xc4,
                        0xff, 0x0f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x5c, 0x74,
                        0x65, 0x6d, 0x50, 0x2e, 0x62, 0x64, 0x31, 0x00, 0x00};
-  const Bytes* refused[] = {&overfull, &padded, &found};
+  // The sound file with its Huffman tables turned into a comment: its scan names tables that were
+  // never defined, which the decoder would take from whatever its memory held.
+  Bytes undefined_tables = good;
+  undefined_tables[dht + 1] = 0xFE;
+
+  const Bytes* refused[] = {&overfull, &padded, &found, &undefined_tables};
   for (const Bytes* bad : refused) {
     SCOPED_TRACE(bad->size());
     EXPECT_FALSE(decode_image(bad->data(), bad->size(), &im));
