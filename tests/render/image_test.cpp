@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/image.h"
 #include "render_fixture.h"
@@ -394,4 +396,20 @@ TEST(ImageDecoders, JpegHuffmanTablesMustBeDefinedAndFitTheirSymbols) {
     EXPECT_FALSE(decode_image(bad->data(), bad->size(), &im));
     EXPECT_EQ(im.width, 0);
   }
+}
+
+// A progressive JPEG defines some tables only for later passes (a progressive scan needs just
+// the table of its own pass): it must still decode. The file is ImageMagick's, a 16 x 8 gradient
+// from red to blue, colour, 2 x 2 chroma subsampling.
+TEST(ImageDecoders, ProgressiveJpegDecodes) {
+  std::ifstream in(VELTRANE_SOURCE_DIR "/tests/render/data/progressive_16x8.jpg", std::ios::binary);
+  const Bytes jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(jpeg.size(), 100u);
+  DecodedImage im;
+  ASSERT_TRUE(decode_image(jpeg.data(), jpeg.size(), &im));
+  EXPECT_EQ(im.width, 16);
+  EXPECT_EQ(im.height, 8);
+  const uint32_t top = texel(im, 8, 0), bottom = texel(im, 8, 7);
+  EXPECT_GT(top >> 16 & 0xff, top & 0xff) << std::hex << top;        // red above
+  EXPECT_GT(bottom & 0xff, bottom >> 16 & 0xff) << std::hex << bottom;  // blue below
 }
