@@ -13,7 +13,6 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "game_setup.h"
-#include "render/frame.h"
 #include "world/block_map.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "characters/weapons.h"
 #include "objects/articles.h"
 #include "objects/particles.h"
-#include "render/frame.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/camera.h"
 #include "world/collision.h"
 
 Bullet bullets[MAX_BULLETS];

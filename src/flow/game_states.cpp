@@ -20,6 +20,7 @@
 #include "shell/messages.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 
 int game_state = GAME_OPENING;
 int opening_frame = 0;

@@ -18,11 +18,11 @@
 #include "platform/input.h"
 #include "render/device.h"
 #include "render/effects_render.h"
-#include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 
 MapPoint map_points[MAX_MAP_POINTS];

@@ -10,8 +10,8 @@
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "render/device.h"
-#include "render/frame.h"
 #include "shell/messages.h"
+#include "state/camera.h"
 #include "world/vector_math.h"
 
 int particle_order[MAX_PARTICLES];

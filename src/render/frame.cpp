@@ -14,12 +14,10 @@
 #include "render/world_render.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 #include "world/vector_math.h"
-
-float camera_x, camera_y, camera_z;
-float camera_yaw, camera_pitch, camera_roll;
 
 float orbit_yaw, orbit_pitch;
 int seen_first_person;

@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 
-extern float camera_x, camera_y, camera_z;
-extern float camera_yaw, camera_pitch, camera_roll;
-
 // The player camera's own state: orbit offsets added to the player's angles, and the view mode
 // seen by the previous update (a change resets the orbit).
 extern float orbit_yaw, orbit_pitch;

@@ -15,6 +15,7 @@
 #include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 #include "world/collision.h"
 
 namespace {

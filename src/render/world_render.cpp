@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "render/device.h"
-#include "render/frame.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 #include "world/vector_math.h"
 

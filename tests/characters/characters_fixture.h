@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "state/camera.h"
 #include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "characters/bullets.h"
@@ -20,7 +21,6 @@
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
-#include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/settings.h"

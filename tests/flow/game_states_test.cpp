@@ -10,9 +10,9 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "platform/input.h"
-#include "render/frame.h"
 #include "shell/messages.h"
 #include "shell/random.h"
+#include "state/camera.h"
 
 constexpr int LBUTTON = 0x01, RETURN_KEY = 0x0D, ESCAPE = 0x1B;
 

@@ -20,10 +20,10 @@
 #include "platform/image.h"
 #include "platform/xmesh.h"
 #include "objects/articles.h"
-#include "render/frame.h"
 #include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "state/camera.h"
 #include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "characters/human.h"
@@ -14,7 +15,6 @@
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
-#include "render/frame.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"

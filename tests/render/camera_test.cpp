@@ -9,6 +9,7 @@
 #include "render/frame.h"
 #include "render_fixture.h"
 #include "shell/main_loop.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 
 using namespace render_test;

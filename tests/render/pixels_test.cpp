@@ -13,6 +13,7 @@
 #include "render/frame.h"
 #include "render/world_render.h"
 #include "render_fixture.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 
 using namespace render_test;

@@ -10,11 +10,11 @@
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
-#include "render/frame.h"
 #include "render/hud.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 
 using namespace render2_test;

@@ -9,6 +9,7 @@
 #include "objects/grenades.h"
 #include "objects/weapon_items.h"
 #include "render/frame.h"
+#include "state/camera.h"
 
 using namespace render2_test;
 

@@ -11,6 +11,7 @@
 #include "objects/particles.h"
 #include "render/frame.h"
 #include "shell/messages.h"
+#include "state/camera.h"
 
 using namespace render2_test;
 
