@@ -1,7 +1,6 @@
 #include "ai/ai_pass.h"
 
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 
 #include "ai/combat.h"
@@ -11,9 +10,9 @@
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "shell/random.h"
+#include "state/noise.h"
 #include "world/vector_math.h"
 
-NoiseEvent noise_events[MAX_NOISES];
 AiState ai_states[96];
 bool ai_drives_player = false;
 
@@ -28,20 +27,6 @@ const AiSkill ai_skills[AI_SKILL_COUNT] = {
 };
 
 static_assert(sizeof ai_states / sizeof ai_states[0] == MAX_HUMANS, "one record per character");
-
-void emit_noise(float x, float y, float z, float radius, int source) {
-  for (NoiseEvent& n : noise_events) {
-    if (n.source != 0) continue;
-    n.x = x;
-    n.y = y;
-    n.z = z;
-    n.radius = radius;
-    n.source = (uint8_t)source;
-    return;
-  }
-}
-
-void clear_noises() { std::memset(noise_events, 0, sizeof noise_events); }
 
 bool ai_drives(int i) {
   const Human& h = humans[i];

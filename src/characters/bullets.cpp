@@ -3,7 +3,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "ai/ai_pass.h"
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "characters/weapons.h"
@@ -13,6 +12,7 @@
 #include "shell/settings.h"
 #include "sound/sound.h"
 #include "state/camera.h"
+#include "state/noise.h"
 #include "world/collision.h"
 
 Bullet bullets[MAX_BULLETS];

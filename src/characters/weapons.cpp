@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/player_control.h"
@@ -13,6 +12,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/noise.h"
 #include "world/vector_math.h"
 
 namespace {

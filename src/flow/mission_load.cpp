@@ -23,6 +23,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "state/camera.h"
+#include "state/noise.h"
 #include "world/block_map.h"
 
 MapPoint map_points[MAX_MAP_POINTS];

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "objects/articles.h"
@@ -12,6 +11,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/noise.h"
 #include "world/collision.h"
 
 Grenade grenades[MAX_GRENADES];

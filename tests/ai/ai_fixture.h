@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "state/noise.h"
 #include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "ai/combat.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "state/camera.h"
+#include "state/noise.h"
 #include "support/box_blocks.h"
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/movement.h"

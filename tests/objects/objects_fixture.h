@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "state/camera.h"
+#include "state/noise.h"
 #include "support/box_blocks.h"
-#include "ai/ai_pass.h"
 #include "characters/human.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"

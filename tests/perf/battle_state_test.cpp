@@ -21,6 +21,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "state/camera.h"
+#include "state/noise.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "world/collision.h"
