@@ -69,11 +69,6 @@ bool eyes_blocked(const Human& a, const Human& b) {
   return segment_blocked(&from, &to) != 0;
 }
 
-const MapPoint* loaded_point(int index) {
-  if (index < 0 || index >= map_point_count || index >= MAX_MAP_POINTS) return nullptr;
-  return &map_points[index];
-}
-
 const MapPoint* current_point(const Human& h) { return loaded_point(h.route_point); }
 
 int leader_of(const MapPoint& p) {

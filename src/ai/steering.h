@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "characters/human.h"
-#include "flow/mission_load.h"
+#include "state/map_points.h"
 
 // One fresh draw of the game's generator: true with a chance of 1 in n (the draw hits residue 0).
 bool one_in(int n);
@@ -33,9 +33,6 @@ float distance_3d(const Human& a, float px, float py, float pz);
 // Whether the line between the two characters' eyes enters a block.
 bool eyes_blocked(const Human& a, const Human& b);
 
-// The loaded map point at `index`, or null when the index names none (a link that was never
-// resolved keeps its raw file value).
-const MapPoint* loaded_point(int index);
 // The character's current route point, or null when it has none.
 const MapPoint* current_point(const Human& h);
 // The character placed at the point that `p`'s second link names (the leader of a follow point),

@@ -23,20 +23,13 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "state/camera.h"
+#include "state/map_points.h"
 #include "state/noise.h"
 #include "world/block_map.h"
 
-MapPoint map_points[MAX_MAP_POINTS];
-int map_point_count = 0;
 char message_lines[MESSAGE_LINE_COUNT][MESSAGE_LINE_SIZE];
 int sky_number = 0;
 uint8_t skin_slot_of[SKIN_COUNT];
-
-
-MapPoint* map_point_at(int index) {
-  if (index < 0 || index >= MAX_MAP_POINTS) return nullptr;
-  return &map_points[index];
-}
 
 void split_path(const char* path, char* dir, char* name, int size) {
   const char* slash = std::strrchr(path, '\\');

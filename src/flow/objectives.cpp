@@ -6,9 +6,9 @@
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "objects/articles.h"
 #include "shell/messages.h"
+#include "state/map_points.h"
 
 int mission_result = RESULT_RUNNING;
 int mission_frames = 0;

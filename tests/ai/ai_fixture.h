@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "state/map_points.h"
 #include "state/noise.h"
 #include "support/box_blocks.h"
 #include "ai/ai_pass.h"
@@ -18,7 +19,6 @@
 #include "characters/human.h"
 #include "characters/movement.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"

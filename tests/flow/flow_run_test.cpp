@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 
 constexpr int LBUTTON = 0x01;
 

@@ -13,6 +13,7 @@
 #include "shell/messages.h"
 #include "shell/random.h"
 #include "state/camera.h"
+#include "state/map_points.h"
 
 constexpr int LBUTTON = 0x01, RETURN_KEY = 0x0D, ESCAPE = 0x1B;
 

@@ -13,6 +13,7 @@
 #include "objects/weapon_items.h"
 #include "shell/messages.h"
 #include "shell/random.h"
+#include "state/map_points.h"
 
 TEST(SplitPath, AtTheLastBackslash) {
   struct { const char* path; const char* dir; const char* name; } cases[] = {

@@ -24,6 +24,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "state/camera.h"
+#include "state/map_points.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 

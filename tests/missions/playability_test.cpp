@@ -14,7 +14,6 @@
 #include "characters/human.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"
-#include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
 #include "shell/main_loop.h"

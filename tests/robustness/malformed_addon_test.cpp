@@ -25,6 +25,7 @@
 #include "render/device.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 
 namespace {
 
