@@ -27,7 +27,6 @@
 #include "state/noise.h"
 #include "world/block_map.h"
 
-char message_lines[MESSAGE_LINE_COUNT][MESSAGE_LINE_SIZE];
 int sky_number = 0;
 uint8_t skin_slot_of[SKIN_COUNT];
 

@@ -11,11 +11,6 @@ constexpr int POINT_RECORD_SIZE = 20;  // bytes per map point record in the poin
 // Tags marking the first step of the three objective scripts.
 constexpr int SCRIPT_START_TAGS[3] = {-100, -110, -120};
 
-// The mission's message file: up to 16 lines of up to 72 characters.
-constexpr int MESSAGE_LINE_COUNT = 16;
-constexpr int MESSAGE_LINE_SIZE = 73;
-extern char message_lines[MESSAGE_LINE_COUNT][MESSAGE_LINE_SIZE];
-
 // Sky picture number of the mission (0: none), set by the briefing; picture in texture slot 35.
 extern int sky_number;
 constexpr int SKY_TEXTURE_SLOT = 35;

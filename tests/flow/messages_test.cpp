@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "flow/mission_load.h"
 
 static int used_entries() {
   int n = 0;

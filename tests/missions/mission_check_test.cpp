@@ -21,6 +21,7 @@
 #include "platform/xmesh.h"
 #include "objects/articles.h"
 #include "shell/main_loop.h"
+#include "shell/messages.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "state/camera.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fixture.h"
-#include "flow/mission_load.h"
 #include "objects/particles.h"
 #include "render/frame.h"
 #include "shell/messages.h"

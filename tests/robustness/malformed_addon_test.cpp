@@ -16,7 +16,6 @@
 #include "characters/tables.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"
-#include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
 #include "platform/clock.h"
