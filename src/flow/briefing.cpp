@@ -9,7 +9,7 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "platform/files.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/main_loop.h"
 
 char briefing_text[BRIEFING_TEXT_SIZE];

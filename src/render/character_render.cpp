@@ -4,7 +4,7 @@
 #include "characters/player_control.h"
 #include "characters/tables.h"
 #include "flow/mission_load.h"
-#include "render/device.h"
+#include "render/model_render.h"
 #include "world/vector_math.h"
 
 // anim_frame: leg model slot. 0 standing; 1 .. 12 the run cycle, in-between and file poses in

@@ -7,7 +7,6 @@
 #include "flow/mission_load.h"
 #include "platform/gfx.h"
 #include "render/character_render.h"
-#include "render/device.h"
 #include "render/effects_render.h"
 #include "render/hud.h"
 #include "render/screens.h"

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "render/device.h"
+#include "render/model_render.h"
+#include "resources/device_slots.h"
 #include "state/camera.h"
 #include "world/block_map.h"
 #include "world/vector_math.h"

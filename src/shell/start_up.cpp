@@ -9,7 +9,7 @@
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/random.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "render/device.h"
+#include "render/model_render.h"
+#include "resources/device_slots.h"
 #include "render_fixture.h"
 
 using namespace render_test;

@@ -9,10 +9,11 @@
 #include "characters/tables.h"
 #include "flow/game_states.h"
 #include "flow/mission_load.h"
-#include "render/device.h"
 #include "render/frame.h"
+#include "render/model_render.h"
 #include "render/world_render.h"
 #include "render_fixture.h"
+#include "resources/device_slots.h"
 #include "state/camera.h"
 #include "world/block_map.h"
 

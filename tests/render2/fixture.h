@@ -10,8 +10,8 @@
 
 #include "platform/font.h"
 #include "platform/gfx.h"
-#include "render/device.h"
 #include "render/effects_render.h"
+#include "resources/device_slots.h"
 
 namespace render2_test {
 

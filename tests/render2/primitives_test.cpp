@@ -9,6 +9,8 @@
 #include "fixture.h"
 #include "objects/particles.h"
 #include "render/frame.h"
+#include "render/model_render.h"
+#include "resources/device_slots.h"
 #include "shell/messages.h"
 #include "state/camera.h"
 

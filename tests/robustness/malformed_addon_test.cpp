@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 #include "state/map_points.h"

@@ -1,4 +1,7 @@
-// The graphics device and the numbered resource slots everything that draws indexes.
+// The graphics device and the numbered resource slots everything that draws indexes: textures,
+// models and the font. Loading fills a slot and releasing empties it; drawing from them is the
+// renderer's (render/model_render.h). Mission loading refills the per-mission slots (block
+// textures, sky, skins, briefing pictures, the add-on prop) without drawing anything.
 #pragma once
 #include <cstdint>
 
@@ -39,8 +42,6 @@ extern const char* const FIXED_MODEL_PATHS[MODEL_SLOTS];
 void load_texture(const char* path, int slot, int levels);
 void release_texture(int slot);
 bool texture_loaded(int slot);
-// Texture stage 0 = textures[slot]; an empty slot (or one outside the table) draws untextured.
-void set_texture_slot(int slot);
 
 // Loads a .x mesh into model slot `slot` (released first); a file that cannot be loaded leaves it
 // empty, and an empty slot draws nothing.
@@ -54,15 +55,12 @@ void blend_meshes(int a, int b, int out, float weight);
 void load_fixed_models();
 void release_models();
 
-// Draws model `model_slot` scaled, then rotated (yaw, pitch, roll), then moved to (x, y, z), with
-// texture slot `texture_slot`; the _untextured form keeps whatever texture stage 0 holds.
-void draw_model(float x, float y, float z, float pitch, float yaw, float roll, float scale,
-                int texture_slot, int model_slot);
-void draw_model_untextured(float x, float y, float z, float pitch, float yaw, float roll,
-                           float scale, int model_slot);
-
 // Opens the device, loads the fixed textures and sets the fixed states. On failure the message has
 // been shown; the caller then calls release_device and ends the program.
 bool create_device();
 // Empties every texture slot, then closes the device.
 void release_device();
+
+// Makes the glyphs of font slot `font` for a text that will be drawn later, so that its first
+// drawing (a caption in the middle of a mission) creates nothing.
+void prepare_font_text(const char* text, int font);
