@@ -16,6 +16,7 @@
 #include "objects/weapon_items.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "resources/block_buffers.h"
 #include "resources/device_slots.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
@@ -265,12 +266,19 @@ static void free_world_tables() {
   clear_articles();
 }
 
+// The block map, then what the device needs of it: its textures and its face buffers.
+static void load_blocks(const char* dir, const char* name) {
+  if (!load_block_map(dir, name)) return;
+  load_block_textures(dir);
+  build_block_buffers();
+}
+
 static bool read_map_files(int mode) {
   if (mode != -1 && addon_mode == 1) {
     char dir[ADDON_FIELD_SIZE + 1], name[ADDON_FIELD_SIZE];
     split_path(addon_block_path, dir, name, ADDON_FIELD_SIZE);
     std::strcat(dir, "\\");
-    load_block_map(dir, name);
+    load_blocks(dir, name);
     split_path(addon_point_path, dir, name, ADDON_FIELD_SIZE);
     std::strcat(dir, "\\");
     return read_point_file(dir, name);
@@ -283,7 +291,7 @@ static bool read_map_files(int mode) {
   }
   const MissionEntry& row = missions[selected_mission];
   char name[64];
-  load_block_map(row.dir, "temp.bd1");
+  load_blocks(row.dir, "temp.bd1");
   std::snprintf(name, sizeof name, "%s.pd1", row.point_base);
   return read_point_file(row.dir, name);
 }
@@ -301,7 +309,7 @@ bool load_mission(int mode) {
   update_ai(0);
   check_objectives(1);
   free_world_tables();
-  release_block_map();
+  release_block_buffers();
   bool read = read_map_files(mode);
   load_sky();
   // A point file without a tag-0 character leaves the mission without a player.

@@ -9,13 +9,13 @@
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "resources/block_buffers.h"
 #include "resources/device_slots.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
-#include "world/block_map.h"
 
 bool fixed_seed_set = false;
 unsigned fixed_seed = 0;
@@ -58,7 +58,7 @@ void shut_down() {
   input_show_cursor(true);
   stop_sound();
   release_models();
-  release_block_map();
+  release_block_buffers();
   release_font(0);
   release_device();
 }

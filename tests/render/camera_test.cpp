@@ -30,7 +30,7 @@ class PlayerCamera : public testing::Test {
     memset(key_state, 0, sizeof key_state);
   }
   void TearDown() override {
-    release_block_map();
+    release_block_buffers();
     player = -1;
     first_person = seen_first_person = 0;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "resources/block_buffers.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
 
@@ -97,8 +98,10 @@ inline void load_map(const std::vector<Block>& list, const char* texture_name = 
     bytes.insert(bytes.end(), p, p + sizeof(Block));
   }
   write_file(temp_path("map.bd1"), bytes);
-  load_block_map(testing::TempDir().c_str(), temp_name("map.bd1").c_str());
+  ASSERT_TRUE(load_block_map(testing::TempDir().c_str(), temp_name("map.bd1").c_str()));
   ASSERT_EQ(block_count, static_cast<int>(list.size()));
+  load_block_textures(testing::TempDir().c_str());
+  build_block_buffers();
 }
 
 // Opens the real OpenGL device once per test program (SDL's offscreen driver when there is no
