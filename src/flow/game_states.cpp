@@ -5,6 +5,7 @@
 #include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
+#include "characters/player_camera.h"
 #include "characters/player_control.h"
 #include "characters/tables.h"
 #include "characters/weapons.h"

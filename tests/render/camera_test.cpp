@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "characters/human.h"
+#include "characters/player_camera.h"
 #include "characters/player_control.h"
-#include "render/frame.h"
 #include "render_fixture.h"
 #include "shell/main_loop.h"
 #include "state/camera.h"
