@@ -2,7 +2,6 @@
 
 #include "characters/human.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "platform/input.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
@@ -28,7 +27,6 @@ constexpr int VK_F5 = 0x74;
 constexpr int VK_F6 = 0x75;
 constexpr int VK_F7 = 0x76;
 constexpr int VK_F8 = 0x77;
-constexpr int VK_F12 = 0x7B;
 
 constexpr int CENTRE_X = 320;
 constexpr int CENTRE_Y = 240;
@@ -116,8 +114,11 @@ void read_player_controls() {
   if (pressed(config.key_zoom)) zoomed = 1 - zoomed;
   if (key_pressed(VK_F1)) first_person = 1 - first_person;
   if (key_pressed(VK_F2)) hud_mode = hud_mode + 1 >= 3 ? 0 : hud_mode + 1;
-  if (key_pressed(VK_F12)) load_mission(0);  // the player index is whatever the load set
-  if (valid_player()) developer_keys();
   if (key_pressed(VK_HOME)) show_own_body = 1 - show_own_body;
-  read_mouse();
 }
+
+void read_developer_keys() {
+  if (valid_player()) developer_keys();
+}
+
+void read_player_mouse() { read_mouse(); }

@@ -43,6 +43,7 @@ int frame_count = 0;
 constexpr int KEY_LEFT_BUTTON = 0x01;
 constexpr int KEY_RETURN = 0x0D;
 constexpr int KEY_ESCAPE = 0x1B;
+constexpr int KEY_F12 = 0x7B;
 
 constexpr int OPENING_FRAMES = 550;
 
@@ -234,8 +235,18 @@ static void update_mission_select_at_pointer() {
 
 static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
 
-static void update_mission() {
+// F12 starts the mission again between the player's keys and the mouse, as it always has: the
+// restarted player begins with the empty control word of a new character, the developer keys act
+// on it, and the mouse is read from the pointer the load put back in the centre.
+static void read_mission_keys() {
   read_player_controls();
+  if (key_pressed(KEY_F12)) load_mission(0);  // the player index is whatever the load set
+  read_developer_keys();
+  read_player_mouse();
+}
+
+static void update_mission() {
+  read_mission_keys();
   update_ai(1);
   update_particles();
   update_decals_if_shown();

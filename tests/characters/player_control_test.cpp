@@ -41,6 +41,8 @@ class PlayerControl : public CharactersTest {
     std::memset(key_state, 0, sizeof key_state);
     for (int vk : down) press(vk);
     read_player_controls();
+    read_developer_keys();
+    read_player_mouse();
   }
 };
 
