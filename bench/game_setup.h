@@ -15,8 +15,10 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "shell/keys.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 

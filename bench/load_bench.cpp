@@ -13,6 +13,7 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "game_setup.h"
+#include "shell/process.h"
 #include "world/block_map.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "render/hud.h"
 #include "render/screens.h"
 #include "resources/device_slots.h"
-#include "shell/main_loop.h"
 #include "shell/messages.h"
+#include "shell/pacing.h"
 #include "shell/random.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "fuzz_common.h"
 #include "resources/block_buffers.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 

@@ -14,7 +14,7 @@
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 #include "world/block_map.h"
 

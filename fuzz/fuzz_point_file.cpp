@@ -10,7 +10,7 @@
 #include "flow/missions.h"
 #include "flow/objectives.h"
 #include "fuzz_common.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "state/map_points.h"
 
 static void check_tables() {

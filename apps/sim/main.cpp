@@ -24,6 +24,8 @@
 #include "replay.h"
 #include "script.h"
 #include "shell/main_loop.h"
+#include "shell/pacing.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "characters/human.h"
 #include "characters/player_control.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "state/camera.h"
 #include "world/block_map.h"
 #include "world/collision.h"

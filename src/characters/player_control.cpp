@@ -3,7 +3,7 @@
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/settings.h"
 
 int8_t mouse_dx;

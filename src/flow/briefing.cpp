@@ -10,7 +10,7 @@
 #include "flow/missions.h"
 #include "platform/files.h"
 #include "resources/device_slots.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 
 char briefing_text[BRIEFING_TEXT_SIZE];
 int briefing_two_images = 0;

@@ -13,7 +13,7 @@
 #include "render/effects_render.h"
 #include "render/frame.h"
 #include "render/model_render.h"
-#include "shell/main_loop.h"
+#include "shell/pacing.h"
 #include "shell/settings.h"
 #include "state/camera.h"
 #include "world/collision.h"

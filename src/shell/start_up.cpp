@@ -13,10 +13,12 @@
 #include "resources/device_slots.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 
+void* main_window = nullptr;
 bool fixed_seed_set = false;
 unsigned fixed_seed = 0;
 void (*before_frame_hook)() = nullptr;

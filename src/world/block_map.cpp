@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "platform/files.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "world/collision.h"
 
 // face: d0 d1 d2 d3

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "shell/keys.h"
 #include "state/camera.h"
 #include "state/noise.h"
 #include "support/box_blocks.h"
@@ -21,7 +22,6 @@
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
-#include "shell/main_loop.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"

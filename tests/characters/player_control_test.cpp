@@ -1,5 +1,6 @@
 #include "characters_fixture.h"
 #include "platform/input.h"
+#include "shell/keys.h"
 
 namespace characters_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "state/map_points.h"

@@ -12,6 +12,7 @@
 #include "flow/objectives.h"
 #include "objects/weapon_items.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "state/map_points.h"
 

@@ -16,7 +16,7 @@
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "world/collision.h"

@@ -8,7 +8,7 @@
 #include "characters/player_camera.h"
 #include "characters/player_control.h"
 #include "render_fixture.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "state/camera.h"
 #include "world/block_map.h"
 

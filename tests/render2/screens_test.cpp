@@ -13,7 +13,7 @@
 #include "flow/objectives.h"
 #include "platform/input.h"
 #include "render/screens.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
 

@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "resources/device_slots.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 #include "state/map_points.h"
 

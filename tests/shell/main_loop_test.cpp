@@ -5,7 +5,9 @@
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
+#include "shell/pacing.h"
+#include "shell/process.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 
 namespace {
