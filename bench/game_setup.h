@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ai/ai_pass.h"
+#include "app/start_up.h"
 #include "flow/game_states.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -16,7 +17,6 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "shell/keys.h"
-#include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/process.h"
 #include "shell/random.h"

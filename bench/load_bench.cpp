@@ -10,6 +10,8 @@
 // see docs/performance.md.
 #include <benchmark/benchmark.h>
 
+#include "app/frame_driver.h"
+#include "app/start_up.h"
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "game_setup.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "flow/game_states.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"

@@ -16,7 +16,6 @@
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
 #include "platform/input.h"
-#include "render/frame.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
 #include "shell/pacing.h"
@@ -305,21 +304,6 @@ void frame_upkeep() {
     else
       enter_mission_select();
   }
-}
-
-void draw_if_due() {
-  if (config.frame_skip && frame_count % 3 == 0) return;
-  render_frame();
-}
-
-void run_frame() {
-  read_keyboard();
-  update_game_state();
-  tick_messages();
-  frame_upkeep();
-  draw_if_due();
-  pace_frame();
-  count_frames();
 }
 
 void begin_opening() {

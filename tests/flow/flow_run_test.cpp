@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "fixture.h"
 #include "flow/game_states.h"

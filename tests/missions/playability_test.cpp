@@ -11,6 +11,7 @@
 
 #include "pack_fixture.h"
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"

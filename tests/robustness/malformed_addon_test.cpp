@@ -12,6 +12,7 @@
 
 #include "addon_folder.h"
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "flow/briefing.h"

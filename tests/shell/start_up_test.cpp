@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "app/start_up.h"
 #include "platform/audio.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/main_loop.h"
 #include "shell/settings.h"
 
 namespace {

@@ -1,4 +1,6 @@
-// The process itself: entry, start-up and shut-down, and the message loop.
+// The program's entry sequence and its start-up and shut-down orders: everything comes up in the
+// order it depends on, from the settings and the window to the opening scene, and goes down in the
+// reverse direction.
 #pragma once
 
 extern void* main_window;  // the game window, for the libraries that want it
@@ -10,12 +12,7 @@ int game_main();
 bool create_main_window();
 bool start_up();
 void shut_down();
-// Runs frames until `running` is cleared: waiting events are handled first, one at a time, and a
-// frame runs only while the window is in front.
-void run_message_loop();
 
-// For runners: a seed to use instead of the time, and calls made around every frame of the loop.
+// For runners: a seed to use instead of the time.
 extern bool fixed_seed_set;
 extern unsigned fixed_seed;
-extern void (*before_frame_hook)();
-extern void (*after_frame_hook)();

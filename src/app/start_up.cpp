@@ -1,8 +1,11 @@
 // The entry sequence and the start-up and shut-down orders. Each step is another subsystem's;
 // the order is what matters here: resources come up in the order they depend on each other and go
 // down in the reverse direction.
+#include "app/start_up.h"
+
 #include <ctime>
 
+#include "app/main_loop.h"
 #include "characters/player_control.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
@@ -11,7 +14,6 @@
 #include "platform/window.h"
 #include "resources/block_buffers.h"
 #include "resources/device_slots.h"
-#include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/process.h"
 #include "shell/random.h"
@@ -21,8 +23,6 @@
 void* main_window = nullptr;
 bool fixed_seed_set = false;
 unsigned fixed_seed = 0;
-void (*before_frame_hook)() = nullptr;
-void (*after_frame_hook)() = nullptr;
 
 bool create_main_window() {
   bool ok = window_create(config.fullscreen != 0);
@@ -63,20 +63,6 @@ void shut_down() {
   release_block_buffers();
   release_font(0);
   release_device();
-}
-
-void run_message_loop() {
-  running = 1;
-  while (running) {
-    WindowEvent event = window_poll_event();
-    if (event == WINDOW_DESTROYED) {
-      running = 0;
-    } else if (event == WINDOW_NO_EVENT && window_in_foreground()) {
-      if (before_frame_hook) before_frame_hook();
-      run_frame();
-      if (after_frame_hook) after_frame_hook();
-    }
-  }
 }
 
 int game_main() {
