@@ -14,6 +14,7 @@
 #include "ai/ai_pass.h"
 #include "ai/combat.h"
 #include "ai/perception.h"
+#include "ai/search.h"
 #include "ai/routes.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
