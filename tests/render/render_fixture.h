@@ -126,7 +126,7 @@ class GlTest : public testing::Test {
     rgb[2] = p[2];
   }
   static int grey_at(int x, int y) {
-    int rgb[3];
+    int rgb[3] = {0, 0, 0};  // left so when the picture cannot be read
     pixel(x, y, rgb);
     EXPECT_EQ(rgb[0], rgb[1]);
     EXPECT_EQ(rgb[1], rgb[2]);
