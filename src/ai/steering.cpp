@@ -84,8 +84,6 @@ void go_on(int i, const MapPoint& p) {
   ai_states[i].wait = 0;
 }
 
-int weapon_in_hand(const Human& h) { return h.weapon[h.slot & 1]; }
-
 int weapon_in_other_slot(const Human& h) { return h.weapon[(h.slot & 1) ^ 1]; }
 
 bool other_slot_has_ammo(const Human& h) {

@@ -41,6 +41,5 @@ int leader_of(const MapPoint& p);
 // Route goes on: the next point is `p`'s second link and the wait count starts again.
 void go_on(int i, const MapPoint& p);
 
-int weapon_in_hand(const Human& h);
 int weapon_in_other_slot(const Human& h);
 bool other_slot_has_ammo(const Human& h);

@@ -57,8 +57,6 @@ const Zone zones[3] = {
     {0.15f, 1.75f, 2.04f, 2.0f, 15, 0, 15, 0.6f, 75, 6.0f, 0.5f, 8, 12, 0.3f, 145, 170, 0.05f},
 };
 
-float random_angle() { return (game_rand() % 360) * DEGREE_F; }
-
 Vec3 scaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 
 // Smoke-textured puff drifting along `vel` with a little lift.
@@ -258,7 +256,7 @@ bool hit_wall(Bullet& b, const Vec3& s) {
 }
 
 void near_miss(const Bullet& b) {
-  if (player < 0 || player >= MAX_HUMANS || b.team == humans[player].team) return;
+  if (!player_in_table() || b.team == humans[player].team) return;
   float dx = b.x - camera_x, dy = b.y - camera_y, dz = b.z - camera_z;
   if (std::sqrt(dx * dx + dy * dy + dz * dz) < NEAR_MISS_RANGE)
     play_sound_at(b.x, b.y, b.z, SOUND_NEAR_MISS, 80);

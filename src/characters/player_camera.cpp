@@ -17,8 +17,6 @@ constexpr int VK_NUMPAD5 = 0x65;
 constexpr int VK_NUMPAD6 = 0x66;
 constexpr int VK_NUMPAD8 = 0x68;
 
-static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
-
 constexpr float BEHIND_PITCH = -0.34906578f;  // the view from behind starts 20 degrees down
 constexpr float ORBIT_STEP = 0.034906577f;     // 2 degrees per frame on the keypad
 constexpr float DEATH_TURN = 0.017453289f;     // the camera circles a body at 1 degree per frame

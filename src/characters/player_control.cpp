@@ -60,8 +60,6 @@ const HeldBinding pressed_bindings[] = {
 
 int clamp_mouse(int v) { return v < -MOUSE_LIMIT ? -MOUSE_LIMIT : (v > MOUSE_LIMIT ? MOUSE_LIMIT : v); }
 
-bool valid_player() { return player >= 0 && player < MAX_HUMANS; }
-
 void developer_keys() {
   Human& h = humans[player];
   int s = h.slot & 1;
@@ -95,7 +93,7 @@ uint16_t build_player_control(const Human& h) {
     if (held(config.*b.key)) c |= b.bit;
   for (const HeldBinding& b : pressed_bindings)
     if (pressed(config.*b.key)) c |= b.bit;
-  bool one_per_press = weapon_spec(h.weapon[h.slot & 1]).semi_auto == 1 ||
+  bool one_per_press = weapon_spec(weapon_in_hand(h)).semi_auto == 1 ||
                        human_type(h.type).kind == KIND_BITER;
   if (one_per_press ? pressed(config.key_fire) : held(config.key_fire)) c |= CTRL_FIRE;
   if (pressed(config.key_weapon_slot0) && h.slot == 1) c |= CTRL_SWITCH_WEAPON;
@@ -110,7 +108,7 @@ int8_t mouse_delta_y(int cursor_y, bool invert) {
 }
 
 void read_player_controls() {
-  if (valid_player()) humans[player].control = build_player_control(humans[player]);
+  if (player_in_table()) humans[player].control = build_player_control(humans[player]);
   if (pressed(config.key_zoom)) zoomed = 1 - zoomed;
   if (key_pressed(VK_F1)) first_person = 1 - first_person;
   if (key_pressed(VK_F2)) hud_mode = hud_mode + 1 >= 3 ? 0 : hud_mode + 1;
@@ -118,7 +116,7 @@ void read_player_controls() {
 }
 
 void read_developer_keys() {
-  if (valid_player()) developer_keys();
+  if (player_in_table()) developer_keys();
 }
 
 void read_player_mouse() { read_mouse(); }

@@ -31,15 +31,12 @@ constexpr float MOUTH_HEIGHT = 1.85f;
 constexpr float EYE_HEIGHT = 1.9f;
 constexpr float GRENADE_SPEED = 0.8f;
 
-float random_angle() { return (game_rand() % 360) * DEGREE_F; }
-
 Vec3 aim_direction(const Human& h) {
   float c = std::cos(h.pitch);
   return {std::sin(h.yaw) * c, std::sin(h.pitch), std::cos(h.yaw) * c};
 }
 
 int in_hand(const Human& h) { return h.slot & 1; }
-int weapon_in_hand(const Human& h) { return h.weapon[in_hand(h)]; }
 
 void set_state(Human& h, uint8_t state) {
   h.state = state;
@@ -301,7 +298,7 @@ void handle_weapon(int i) {
 }
 
 void apply_empty_hands_pose() {
-  if (player < 0 || player >= MAX_HUMANS) return;
+  if (!player_in_table()) return;
   Human& h = humans[player];
   if (weapon_spec(weapon_in_hand(h)).arms_model != 27) return;
   if (h.state == STATE_READY || h.state == STATE_SWITCHING) h.kick = EMPTY_HANDS_PITCH - h.pitch;

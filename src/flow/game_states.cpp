@@ -234,8 +234,6 @@ static void update_mission_select_at_pointer() {
 
 // --- the mission ------------------------------------------------------------------------------
 
-static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
-
 // F12 starts the mission again between the player's keys and the mouse, as it always has: the
 // restarted player begins with the empty control word of a new character, the developer keys act
 // on it, and the mouse is read from the pointer the load put back in the centre.
@@ -295,7 +293,7 @@ void frame_upkeep() {
   frame_count += 1;
   if (player_in_table()) {
     const Human& h = humans[player];
-    if (weapon_spec(h.weapon[h.slot & 1]).scope == 0 || h.state == STATE_RELOADING) zoomed = 0;
+    if (weapon_spec(weapon_in_hand(h)).scope == 0 || h.state == STATE_RELOADING) zoomed = 0;
     mouse_factor = config.mouse_sensitivity * (zoomed ? 0.006f : 0.01f);
   }
   if (key_pressed(KEY_ESCAPE)) {

@@ -122,7 +122,7 @@ void check_objectives(int reset) {
     return;
   }
   // Without a player there is nobody to lose or to be against; only the scripts can decide.
-  if (player >= 0 && player < MAX_HUMANS) {
+  if (player_in_table()) {
     if (humans[player].state == STATE_DEAD) {
       lose_mission();
       return;

@@ -51,9 +51,6 @@ static float distance_between(const Vec3& a, const Vec3& b) {
   return length_of(Vec3{a.x - b.x, a.y - b.y, a.z - b.z});
 }
 
-// A random whole number of degrees, 0 .. 359, as radians.
-static float random_angle() { return (float)(game_rand() % 360) * DEGREE_F; }
-
 // A draw modulo n centred on zero: n = 7 gives -3 .. 3.
 static int centred(int n) { return game_rand() % n - n / 2; }
 

@@ -34,8 +34,6 @@ constexpr float ASPECT = 1.3333334f;
 constexpr float NEAR_PLANE = 0.1f;
 constexpr float FAR_PLANE = 80.0f;
 
-static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
-
 static uint32_t fog_color_of_frame() {
   if (game_state != GAME_MISSION) return MENU_FOG_COLOR;
   int row = sky_number < 0 ? 0 : sky_number >= SKY_FOG_COLOR_COUNT ? SKY_FOG_COLOR_COUNT - 1
@@ -47,7 +45,7 @@ static uint32_t fog_color_of_frame() {
 float frame_field_of_view() {
   if (zoomed == 1 && first_person == 1 && player_in_table()) {
     const Human& p = humans[player];
-    int scope = weapon_spec(p.weapon[p.slot & 1]).scope;
+    int scope = weapon_spec(weapon_in_hand(p)).scope;
     if (scope == 1) return 30.0f;
     if (scope == 2) return 15.0f;
   }

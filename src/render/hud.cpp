@@ -70,10 +70,6 @@ const Line SCOPE_CROSS[] = {
 const Line CROSS_STROKES[] = {
     {317, 240, 306, 240}, {320, 237, 320, 226}, {323, 240, 334, 240}, {320, 243, 320, 254}};
 
-bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
-
-int weapon_in_hand(const Human& p) { return p.weapon[p.slot == 1 ? 1 : 0]; }
-
 void fill_screen(int r, int g, int b, int a) { fill_rect(0, 0, 640, 480, r, g, b, a); }
 
 void black_out_walls() {
