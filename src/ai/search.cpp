@@ -1,7 +1,6 @@
 #include "ai/search.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "ai/ai_pass.h"
 #include "ai/combat.h"
@@ -12,14 +11,6 @@
 #include "world/vector_math.h"
 
 namespace {
-
-void release_search_keys(Human& h) {
-  release(h, CTRL_FIRE, 5);
-  for (uint16_t bit : {CTRL_FORWARD, CTRL_BACKWARD, CTRL_STRAFE_LEFT, CTRL_STRAFE_RIGHT})
-    release(h, bit, 10);
-  for (uint16_t bit : {CTRL_LOOK_UP, CTRL_LOOK_DOWN}) release(h, bit, 14);
-  for (uint16_t bit : {CTRL_TURN_LEFT, CTRL_TURN_RIGHT}) release(h, bit, 20);
-}
 
 // No wound to turn to: look about at random. Otherwise face where the shot came from.
 void search_turn(Human& h) {
@@ -44,7 +35,7 @@ void search(int i) {
     s.return_frames = 0;
     return;
   }
-  release_search_keys(h);
+  release_keys(h, AI_SEARCH);
   if (p && p->kind == POINT_ROUTE && p->param1 == ROUTE_HOLD_UNTIL_ALERT) s.wait = 1;
   hold_pitch(h, -2 * DEGREE_F, 2 * DEGREE_F);
   search_turn(h);

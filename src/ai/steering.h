@@ -14,6 +14,10 @@ bool even_draw();
 void release(Human& h, uint16_t bits, int n);
 // Sets `bits` with a chance of 1 in n (one draw).
 void press_sometimes(Human& h, uint16_t bits, int n);
+// Lets go of each movement, look and fire key with the chance the behaviour mode gives it: one
+// draw per key, fire first, then forward, backward, strafe left and right, look up and down, and
+// turn left and right.
+void release_keys(Human& h, uint8_t mode);
 
 // Bearing error of (px, pz): positive when the point lies to the right, -pi .. pi.
 float bearing_error(const Human& h, float px, float pz);
