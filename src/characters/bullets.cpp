@@ -72,19 +72,6 @@ void blood(const Vec3& p, float size, int alpha, const Vec3& vel, float gravity,
                  growth, 0, alpha_step, life, TEX_BLOOD);
 }
 
-void blood_drops(const Vec3& p, int count) {
-  for (int k = 0; k < count; k++) {
-    float angle = random_angle();
-    float size = 0.16f + (game_rand() % 5 - 2) * 0.04f;
-    float vx = (game_rand() % 13 - 6) * 0.01f;
-    float vy = (game_rand() % 13 - 6) * 0.01f + 0.03f;
-    float vz = (game_rand() % 13 - 6) * 0.01f;
-    int life = 17 + game_rand() % 11;
-    spawn_particle(p.x, p.y, p.z, angle, size, 0, 255, vx, vy, vz, 0, -0.01f, 0.01f, 0, -5, life,
-                   TEX_BLOOD);
-  }
-}
-
 void wall_stain(const Bullet& b, const Vec3& s, const Zone& z) {
   float ray = b.pierce >= 1 ? z.stain_ray_piercing : z.stain_ray;
   Vec3 from{b.x, b.y, b.z}, to{b.x + ray * s.x, b.y + ray * s.y, b.z + ray * s.z}, hit;
@@ -105,7 +92,7 @@ void hit_effects(const Bullet& b, const Vec3& s, const Zone& z, const Human& j) 
   }
   blood(p, 0.15f, 240, scaled(s, -0.1f), 0, z.spray_growth, -12, 20);
   if (human_type(j.type).kind == KIND_MACHINE) return;
-  blood_drops(p, static_cast<int>(b.damage * 0.049f));
+  spray_blood(p, BLOOD_FROM_WOUND, static_cast<int>(b.damage * 0.049f));
   if (b.damage > 32 || game_rand() % 2 == 0) wall_stain(b, s, z);
 }
 

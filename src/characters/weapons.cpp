@@ -43,23 +43,10 @@ void set_state(Human& h, uint8_t state) {
   h.state_timer = 0;
 }
 
-void bite_blood(const Vec3& m) {
-  for (int k = 0; k < 3; k++) {
-    float angle = random_angle();
-    float size = 0.12f + (game_rand() % 5 - 2) * 0.03f;
-    float vx = (game_rand() % 21 - 10) * 0.005f;
-    float vy = (game_rand() % 21 - 10) * 0.005f + 0.025f;
-    float vz = (game_rand() % 21 - 10) * 0.005f;
-    int life = 15 + game_rand() % 11;
-    spawn_particle(m.x, m.y, m.z, angle, size, 0, 255, vx, vy, vz, 0, -0.009f, 0.01f, 0, -8, life,
-                   TEX_BLOOD);
-  }
-}
-
 void bite_victim(const Human& a, Human& j) {
   j.hit_points = static_cast<int16_t>(j.hit_points - (15 + game_rand() % 5));
   Vec3 m{(j.x + a.x) / 2, a.y + MOUTH_HEIGHT, (a.z + j.z) / 2};
-  if (config.blood_effects) bite_blood(m);
+  if (config.blood_effects) spray_blood(m, BLOOD_FROM_BITE, 3);
   play_sound_at(m.x, m.y, m.z, SOUND_FLESH, 65);
   emit_noise(m.x, m.y, m.z, 4.0f, 255);
   j.hit_from = hit_from_heading(a.yaw);
