@@ -255,7 +255,7 @@ static void reset_mission_values() {
   input_set_cursor(320, 240);
 }
 
-static void free_world_tables() {
+void clear_world_tables() {
   clear_particles();
   clear_decals();
   reset_humans();
@@ -308,7 +308,7 @@ bool load_mission(int mode) {
   reset_mission_values();
   update_ai(0);
   check_objectives(1);
-  free_world_tables();
+  clear_world_tables();
   release_block_buffers();
   bool read = read_map_files(mode);
   load_sky();

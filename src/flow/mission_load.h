@@ -24,6 +24,9 @@ extern uint8_t skin_slot_of[SKIN_COUNT];
 // the add-on named by the briefing when addon_mode is 1. Sets game_state to GAME_MISSION. False
 // when the point file could not be read (the error box has been shown and `running` cleared).
 bool load_mission(int mode);
+// Frees every record of the world tables: characters, bullets, grenades, weapon items, props,
+// particles, decals and noises. The records' other fields keep their old values.
+void clear_world_tables();
 // Reads dir + name into map_points, resolves links, sets the script starts and reads the message
 // file beside it. Returns false (after the error box) when the file cannot be opened.
 bool read_point_file(const char* dir, const char* name);

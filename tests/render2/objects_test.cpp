@@ -5,6 +5,7 @@
 #include "characters/bullets.h"
 #include "characters/tables.h"
 #include "fixture.h"
+#include "flow/mission_load.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"
 #include "objects/weapon_items.h"
@@ -22,19 +23,13 @@ class Objects : public PictureTest {
   void SetUp() override {
     PictureTest::SetUp();
     for (int slot = 0; slot < MODEL_SLOTS; ++slot) put_cube_model(slot, 1.0f);
-    reset_bullets();
-    clear_weapon_items();
-    clear_grenades();
-    clear_articles();
+    clear_world_tables();
     camera_x = camera_y = camera_z = 0;
     camera_yaw = camera_pitch = camera_roll = 0;
   }
   void TearDown() override {
     for (int slot = 0; slot < MODEL_SLOTS; ++slot) release_model(slot);
-    reset_bullets();
-    clear_weapon_items();
-    clear_grenades();
-    clear_articles();
+    clear_world_tables();
   }
   // Draws with `pass` in the scene's view and returns the draw calls it made.
   static int draws_of(void (*pass)()) {
