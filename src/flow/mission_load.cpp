@@ -304,6 +304,18 @@ static void load_sky() {
   load_texture(path, SKY_TEXTURE_SLOT, 0);
 }
 
+// A mission starts from nothing the one before left behind, and keeps what lasts the whole game.
+// Cleared here: the mission's flow values (state, fade, result, frame count), the player's
+// shooting statistics, the camera, the sight and first-person view, the behaviour records and the
+// script timers; every world table (clear_world_tables); the block map with its textures and face
+// buffers; the map points, the script cursors, the message lines and the caption; the sky picture
+// and the skins. Kept on purpose: the settings; the add-on list and the mission-select positions;
+// what the briefing read before this load (its text and pictures, the sky number, the mission
+// flags, the add-on's paths and its prop's model, texture, sound and row of the prop table), since
+// F12 starts the same mission again without a briefing; the message queue, so the words on the
+// screen fade out by themselves; the display mode and the own-body toggle, which are the
+// player's choices; the fixed textures, models, font and sounds; and the random generator, seeded
+// once at start-up, whose draws simply go on, as a recorded game expects.
 bool load_mission(int mode) {
   reset_mission_values();
   update_ai(0);
