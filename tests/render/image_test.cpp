@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/image.h"
-#include "render_fixture.h"
+#include "support/test_files.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,7 +17,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-using namespace render_test;
+using namespace test_files;
 
 namespace {
 
@@ -402,7 +402,7 @@ TEST(ImageDecoders, JpegHuffmanTablesMustBeDefinedAndFitTheirSymbols) {
 // the table of its own pass): it must still decode. The file is ImageMagick's, a 16 x 8 gradient
 // from red to blue, colour, 2 x 2 chroma subsampling.
 TEST(ImageDecoders, ProgressiveJpegDecodes) {
-  std::ifstream in(VELTRANE_SOURCE_DIR "/tests/render/data/progressive_16x8.jpg", std::ios::binary);
+  std::ifstream in(VELTRANE_TEST_DIR "/data/progressive_16x8.jpg", std::ios::binary);
   const Bytes jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(jpeg.size(), 100u);
   DecodedImage im;

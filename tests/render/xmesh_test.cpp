@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/xmesh.h"
-#include "render_fixture.h"
+#include "support/test_files.h"
 
-using namespace render_test;
+using namespace test_files;
 
 namespace {
 
