@@ -13,7 +13,7 @@
 #include "render/effects_render.h"
 #include "resources/device_slots.h"
 
-namespace render2_test {
+namespace screens_test {
 
 // A texture of one colour.
 inline GfxTexture solid_texture(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
@@ -141,4 +141,4 @@ inline void expect_rgb(const Rgb& got, int r, int g, int b, int tolerance = 2) {
   EXPECT_NEAR(got.b, b, tolerance);
 }
 
-}  // namespace render2_test
+}  // namespace screens_test

@@ -17,7 +17,7 @@
 #include "state/camera.h"
 #include "world/block_map.h"
 
-using namespace render2_test;
+using namespace screens_test;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "render/frame.h"
 #include "state/camera.h"
 
-using namespace render2_test;
+using namespace screens_test;
 
 namespace {
 

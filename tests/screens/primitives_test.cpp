@@ -14,7 +14,7 @@
 #include "shell/messages.h"
 #include "state/camera.h"
 
-using namespace render2_test;
+using namespace screens_test;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "shell/messages.h"
 #include "shell/settings.h"
 
-using namespace render2_test;
+using namespace screens_test;
 
 namespace {
 
