@@ -7,12 +7,12 @@
 #include "characters/human.h"
 #include "characters/player_camera.h"
 #include "characters/player_control.h"
-#include "render_fixture.h"
 #include "shell/keys.h"
 #include "state/camera.h"
-#include "world/block_map.h"
+#include "support/box_blocks.h"
 
-using namespace render_test;
+using box_blocks::file_box;
+using box_blocks::set_blocks;
 
 namespace {
 
@@ -30,14 +30,14 @@ class PlayerCamera : public testing::Test {
     memset(key_state, 0, sizeof key_state);
   }
   void TearDown() override {
-    release_block_buffers();
+    set_blocks({});
     player = -1;
     first_person = seen_first_person = 0;
   }
 };
 
 // A wall whose face looks along +z at z = -0.5: half a unit behind a player at the origin.
-Block wall_behind() { return box_block(-20, 0, -15, 20, 40, -5, 0); }
+Block wall_behind() { return file_box(-20, 0, -15, 20, 40, -5); }
 
 TEST_F(PlayerCamera, PositionByViewAndWalls) {
   struct Case {
@@ -57,8 +57,10 @@ TEST_F(PlayerCamera, PositionByViewAndWalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.wall) load_map({wall_behind()});
-    else load_map({});
+    if (c.wall)
+      set_blocks({wall_behind()});
+    else
+      set_blocks({});
     first_person = seen_first_person = c.first;
     humans[0].yaw = c.yaw;
     camera_yaw = c.yaw;  // already turned: no smoothing left
@@ -72,7 +74,7 @@ TEST_F(PlayerCamera, PositionByViewAndWalls) {
 }
 
 TEST_F(PlayerCamera, FromBehindTurnsSmoothlyAndEyesAtOnce) {
-  load_map({});
+  set_blocks({});
   humans[0].yaw = 1.0f;
   humans[0].pitch = 0.5f;
   update_player_camera();
@@ -92,7 +94,7 @@ TEST_F(PlayerCamera, FromBehindTurnsSmoothlyAndEyesAtOnce) {
 }
 
 TEST_F(PlayerCamera, ChangingViewResetsTheOrbit) {
-  load_map({});
+  set_blocks({});
   orbit_yaw = 1.0f;
   first_person = 0;
   seen_first_person = 1;
@@ -107,7 +109,7 @@ TEST_F(PlayerCamera, ChangingViewResetsTheOrbit) {
 }
 
 TEST_F(PlayerCamera, KeypadTurnsTheOrbitOnlyFromBehind) {
-  load_map({});
+  set_blocks({});
   struct Case {
     int key;
     float yaw, pitch;
@@ -128,7 +130,7 @@ TEST_F(PlayerCamera, KeypadTurnsTheOrbitOnlyFromBehind) {
 }
 
 TEST_F(PlayerCamera, DeathCirclesTheBodyAndLooksStraightDown) {
-  load_map({});
+  set_blocks({});
   humans[0].state = STATE_DEAD;
   first_person = seen_first_person = 1;
   update_player_camera();
