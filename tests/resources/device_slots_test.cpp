@@ -6,9 +6,11 @@
 
 #include "render/model_render.h"
 #include "resources/device_slots.h"
-#include "render_fixture.h"
+#include "support/gl_device.h"
+#include "support/test_files.h"
 
-using namespace render_test;
+using namespace test_files;
+using gl_device::GlTest;
 
 namespace {
 
