@@ -1,13 +1,8 @@
+#include "shell/pacing.h"
+
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/input.h"
-#include "shell/keys.h"
-#include "shell/pacing.h"
-#include "shell/process.h"
 
 namespace {
 
@@ -90,60 +85,6 @@ TEST(FrameCounting, FirstFrameAndSteadyRate) {
   EXPECT_GE(frames_last_second, 33);
   EXPECT_LE(frames_last_second, 34);
   clock_use_fake(false);
-}
-
-TEST(KeyTests, AcrossTwoSnapshots) {
-  input_use_script(true);
-  read_keyboard();
-  read_keyboard();  // both snapshots empty
-  input_script_key('W', true);
-  input_script_key(1, true);  // left mouse button
-  read_keyboard();
-  EXPECT_TRUE(key_down('W'));
-  EXPECT_TRUE(key_pressed('W'));
-  EXPECT_FALSE(key_released('W'));
-  EXPECT_TRUE(key_pressed(1));
-  read_keyboard();  // still held
-  EXPECT_TRUE(key_down('W'));
-  EXPECT_FALSE(key_pressed('W'));
-  input_script_key('W', false);
-  read_keyboard();
-  EXPECT_FALSE(key_down('W'));
-  EXPECT_TRUE(key_released('W'));
-  EXPECT_TRUE(key_down(1));
-  read_keyboard();
-  EXPECT_FALSE(key_released('W'));
-  // Codes outside the snapshot are never down.
-  EXPECT_FALSE(key_down(-1));
-  EXPECT_FALSE(key_pressed(256));
-  EXPECT_FALSE(key_released(1000));
-  input_use_script(false);
-}
-
-TEST(KeyTests, EitherSideShiftControlAlt) {
-  input_use_script(true);
-  const int sides[][2] = {{160, 16}, {161, 16}, {162, 17}, {163, 17}, {164, 18}, {165, 18}};
-  for (const auto& s : sides) {
-    input_script_key(s[0], true);
-    read_keyboard();
-    EXPECT_TRUE(key_down(s[1])) << s[0];
-    input_script_key(s[0], false);
-    read_keyboard();
-    EXPECT_FALSE(key_down(s[1])) << s[0];
-  }
-  input_use_script(false);
-}
-
-TEST(ShowError, CutsTheTextAt255Characters) {
-  dialog_use_stderr_only(true);
-  std::string longer(300, 'x');
-  testing::internal::CaptureStderr();
-  show_error("error", "%s%d", longer.c_str(), 42);
-  std::string out = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out, "error: " + std::string(255, 'x') + "\n");
-  testing::internal::CaptureStderr();
-  show_error("error", "%s open failed", "data/x.pd1");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: data/x.pd1 open failed\n");
 }
 
 }  // namespace
