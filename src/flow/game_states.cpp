@@ -18,7 +18,6 @@
 #include "platform/input.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
-#include "shell/pacing.h"
 #include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"

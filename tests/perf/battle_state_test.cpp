@@ -22,7 +22,6 @@
 #include "shell/settings.h"
 #include "state/camera.h"
 #include "state/map_points.h"
-#include "state/noise.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "world/collision.h"
