@@ -1,7 +1,7 @@
 # The installed game: the launcher, the install rules and the desktop files.
 #
 # `cmake --install build --prefix P` puts the commands in P/bin, the game's own program in
-# P/lib/veltrane, the content pack in P/share/veltrane and the desktop entry, icons, AppStream
+# P/libexec/veltrane, the content pack in P/share/veltrane and the desktop entry, icons, AppStream
 # metainfo and manual pages where desktops and man look for them. It installs what a player needs
 # and nothing else: no runner, tests, benchmarks or forge (the package builds the content with
 # forge, and the player never runs it). The content pack must have been built first
@@ -9,7 +9,7 @@
 include(GNUInstallDirs)
 
 set(VELTRANE_INSTALL_SHAREDIR ${CMAKE_INSTALL_DATADIR}/veltrane)
-set(VELTRANE_INSTALL_GAMEDIR lib/veltrane)
+set(VELTRANE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/veltrane)
 set(VELTRANE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist)
 # The version and date of this release, as debian/changelog has them too.
 set(VELTRANE_VERSION 1.0.0)
