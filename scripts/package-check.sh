@@ -14,9 +14,24 @@ export DEBIAN_FRONTEND=noninteractive
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $* ($SECONDS s)"; }
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort; }
+installed_packages >"$work/before"
+
 step "building the package"
 scripts/package.sh
 deb=$(ls "$PWD"/build-deb/veltrane_*_amd64.deb)
+
+# The build brought compilers and -dev packages, and with them most runtime libraries: they go
+# again, so that the package's own dependencies must bring everything the game needs.
+step "removing what the build installed"
+installed_packages | comm -13 "$work/before" - >"$work/build-packages"
+if [ -s "$work/build-packages" ]; then
+  xargs apt-get purge -y -qq <"$work/build-packages" >build-deb/unbuild.log 2>&1 \
+    || { tail -n 20 build-deb/unbuild.log; fail "cannot remove the build's packages"; }
+fi
+echo "removed $(wc -l <"$work/build-packages") packages"
 
 step "installing $deb with apt"
 apt-get install -y -qq "$deb" >build-deb/install.log 2>&1 || { tail -n 20 build-deb/install.log; fail "apt could not install the package"; }
