@@ -93,8 +93,9 @@ case "$case_name" in
     desktop-file-validate "$prefix/share/applications/veltrane.desktop" >"$work/v" 2>&1 \
       || fail "desktop-file-validate: $(cat "$work/v")"
     [ ! -s "$work/v" ] || fail "desktop-file-validate has remarks: $(cat "$work/v")"
-    appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/v" 2>&1 \
-      || fail "appstreamcli validate: $(cat "$work/v")"
+    # The tree as installed: the metainfo, and the menu entry and icon it names.
+    appstreamcli validate-tree --no-net "$prefix" >"$work/v" 2>&1 \
+      || fail "appstreamcli validate-tree: $(cat "$work/v")"
     if [ -n "$with_setup" ]; then
       grep -q '^Exec=veltrane-setup$' "$prefix/share/applications/veltrane.desktop" \
         || fail "the menu entry has no Settings action running veltrane-setup"
