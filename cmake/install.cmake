@@ -17,16 +17,17 @@ set(VELTRANE_RELEASE_DATE 2026-12-21)
 # The AppStream id. example.org stands in until the project has a home of its own on the web.
 set(VELTRANE_APP_ID org.example.Veltrane)
 
-# The launcher finds the installation beside itself, so it is told only the relative paths.
+# Installed programs find the installation beside themselves, so they are told only the relative
+# paths (veltrane_launcher's find_install).
 file(RELATIVE_PATH share_from_bin /${CMAKE_INSTALL_BINDIR} /${VELTRANE_INSTALL_SHAREDIR})
 file(RELATIVE_PATH game_from_bin /${CMAKE_INSTALL_BINDIR} /${VELTRANE_INSTALL_GAMEDIR}/veltrane)
 
 add_library(veltrane_launcher STATIC ${CMAKE_SOURCE_DIR}/apps/launcher/player_folders.cpp)
 target_include_directories(veltrane_launcher PUBLIC ${CMAKE_SOURCE_DIR}/apps/launcher)
+target_compile_definitions(veltrane_launcher PRIVATE
+  VELTRANE_SHARE_FROM_BIN="${share_from_bin}" VELTRANE_GAME_FROM_BIN="${game_from_bin}")
 add_executable(veltrane-launcher ${CMAKE_SOURCE_DIR}/apps/launcher/main.cpp)
 target_link_libraries(veltrane-launcher PRIVATE veltrane_launcher veltrane_platform)
-target_compile_definitions(veltrane-launcher PRIVATE
-  VELTRANE_SHARE_FROM_BIN="${share_from_bin}" VELTRANE_GAME_FROM_BIN="${game_from_bin}")
 # Called veltrane like the game, whose name build/bin/veltrane keeps for play.sh and the tests.
 set_target_properties(veltrane-launcher PROPERTIES
   OUTPUT_NAME veltrane RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)

@@ -2,13 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -274,6 +278,29 @@ bool find_player_folders(const char* xdg_config_home, const char* xdg_data_home,
   out->user = join(data, "veltrane");
   out->addons = join(out->user, "addon");
   out->run = join(out->user, "game");
+  return true;
+}
+
+bool find_own_folders(PlayerFolders* out, std::string* error) {
+  const char* home = std::getenv("HOME");
+  if (!home || !home[0]) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? pw->pw_dir : nullptr;
+  }
+  return find_player_folders(std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_DATA_HOME"), home,
+                             out, error);
+}
+
+bool find_install(InstallPaths* out, std::string* error) {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0)
+    return fail(error, "cannot tell where the game is installed (/proc/self/exe cannot be read)");
+  self[n] = '\0';
+  // The kernel gives the path with every link resolved, so "bin/.." can be taken away as written.
+  std::filesystem::path bin = std::filesystem::path(self).parent_path();
+  out->share = (bin / VELTRANE_SHARE_FROM_BIN).lexically_normal().string();
+  out->game = (bin / VELTRANE_GAME_FROM_BIN).lexically_normal().string();
   return true;
 }
 

@@ -38,6 +38,14 @@ struct PlayerFolders {
 bool find_player_folders(const char* xdg_config_home, const char* xdg_data_home, const char* home,
                          PlayerFolders* out, std::string* error);
 
+// The same for the user running this process: the environment's XDG variables and HOME, or the
+// home folder of the account.
+bool find_own_folders(PlayerFolders* out, std::string* error);
+
+// The installation this program belongs to. Every installed command lives in one folder and the
+// rest is found relative to it, so an installation works under any prefix without being told.
+bool find_install(InstallPaths* out, std::string* error);
+
 // Whether the installation has its data folder, its default settings and its program.
 bool check_install(const InstallPaths& install, std::string* error);
 
