@@ -24,6 +24,7 @@
 #include "replay.h"
 #include "script.h"
 #include "shell/main_loop.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 
 namespace {
@@ -340,6 +341,7 @@ int main(int argc, char** argv) {
   ai_drives_player = options.autoplay;
 
   if (!read_settings("config.dat")) return 1;
+  read_options("veltrane.ini");
   if (replaying()) config = replay.settings;  // the settings the game was recorded with
   if (recording()) recorder.replay.settings = config;
   create_main_window();

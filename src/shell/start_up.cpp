@@ -12,6 +12,7 @@
 #include "render/device.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
+#include "shell/options.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
@@ -79,6 +80,7 @@ void run_message_loop() {
 
 int game_main() {
   if (!read_settings("config.dat")) return 0;
+  read_options("veltrane.ini");
   create_main_window();
   if (!start_up()) {
     window_destroy();
