@@ -119,9 +119,10 @@ void build_controls_page(ControlList& out) {
 
 void build_game_page(ControlList& out) {
   for (const GameRow& r : GAME_ROWS) {
-    bool slider = r.kind == CONTROL_SLIDER;
-    add_setting(out, r.kind, slider ? 36 : 28, r.top, 316, r.top + (slider ? 16 : 20), r.label,
-                config_setting(r.field));
+    // A slider's track and a choice's arrows take the clicks; a switch takes them on its row.
+    int left = r.kind == CONTROL_SLIDER ? 36 : (r.kind == CONTROL_CHOICE ? 168 : 28);
+    add_setting(out, r.kind, left, r.top, 316, r.top + (r.kind == CONTROL_SLIDER ? 16 : 20),
+                r.label, config_setting(r.field));
   }
 }
 
@@ -287,10 +288,10 @@ void draw_switch(const Look& k, const Control& c) {
                      on ? argb(255, 20, 20, 0) : FADED);
 }
 
+// The arrows and the value are the control; the label stands at the left of the page.
 void draw_choice(const Look& k, const Control& c) {
-  bool row = c.setting.file == SETTING_OPTION;
-  draw_label(k, c, row ? 34 : c.left + 6, c.top + 2);
-  int left = row ? c.left : c.left + 140;
+  draw_label(k, c, 34, c.top + 2);
+  int left = c.left;
   uint32_t arrows = is_hot(k) ? BUTTON_HOVER : WHITE;
   shadowed_text("<", left, c.top + 2, ROW_W, ROW_H, arrows);
   shadowed_text(">", c.right - ROW_W, c.top + 2, ROW_W, ROW_H, arrows);
@@ -327,9 +328,9 @@ void draw_preview(const SetupSession& s) {
     Rgb fallback;  // when the game's picture is missing
   };
   // The crosshair, in the middle, falls on the grey ground, where its red shows best.
-  const Part parts[] = {{SKY_SLOT, PREVIEW_T, PREVIEW_T + 50, 1, {60, 90, 130}},
-                        {WALL_SLOT, PREVIEW_T + 50, PREVIEW_T + 80, 8, {140, 70, 50}},
-                        {GROUND_SLOT, PREVIEW_T + 80, PREVIEW_B, 3, {110, 110, 110}}};
+  const Part parts[] = {{SKY_SLOT, PREVIEW_T, PREVIEW_T + 40, 1, {60, 90, 130}},
+                        {WALL_SLOT, PREVIEW_T + 40, PREVIEW_T + 70, 8, {140, 70, 50}},
+                        {GROUND_SLOT, PREVIEW_T + 70, PREVIEW_B, 3, {110, 110, 110}}};
   for (const Part& p : parts) {
     float w = (float)(PREVIEW_R - PREVIEW_L) / p.tiles;
     for (int i = 0; i < p.tiles; ++i) {
