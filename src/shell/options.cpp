@@ -172,7 +172,8 @@ void read_assignment(const Reading& r, int line, const LineParts& p, void* value
   quote(r.text + p.name_begin, p.name_end - p.name_begin, shown, sizeof shown);
   long name_length = p.name_end - p.name_begin;
   const OptionSpec* row = nullptr;
-  if (name_length < (long)sizeof name) {
+  // A name holding a zero byte would match the part before it: it is no name at all.
+  if (name_length < (long)sizeof name && !std::memchr(r.text + p.name_begin, 0, name_length)) {
     std::memcpy(name, r.text + p.name_begin, name_length);
     name[name_length] = 0;
     row = find_option(r.table, name);

@@ -212,8 +212,9 @@ TEST(OptionFile, BrokenBytesAreQuotedSafely) {
   text += std::string(300, 'x') + "\n";
   text += std::string("key = A\0B", 9) + "\n";
   text += std::string(5000, 'n') + " = 1\n";
+  text += std::string("count\0x = 4", 11) + "\n";
   Read r = read_text(text);
-  ASSERT_EQ(r.messages.size(), 3u);
+  ASSERT_EQ(r.messages.size(), 4u);
   for (const std::string& m : r.messages) {
     EXPECT_LT(m.size(), 700u);
     for (char c : m) EXPECT_TRUE(std::isprint((unsigned char)c)) << m;
@@ -221,6 +222,8 @@ TEST(OptionFile, BrokenBytesAreQuotedSafely) {
   EXPECT_NE(r.messages[0].find("\"?[31mxxx"), std::string::npos) << r.messages[0];
   EXPECT_NE(r.messages[1].find("key must be"), std::string::npos) << r.messages[1];
   EXPECT_EQ(value_of(r, "key"), "F9");
+  EXPECT_NE(r.messages[3].find("unknown option \"count?x\""), std::string::npos) << r.messages[3];
+  EXPECT_EQ(value_of(r, "count"), "3");
 }
 
 // --- the game's own table and file ----------------------------------------------------------
@@ -239,7 +242,8 @@ TEST(GameOptions, EveryRowIsWhole) {
     EXPECT_TRUE(is_name(row.name)) << row.name;
     EXPECT_TRUE(names.insert(row.name).second) << row.name << " twice";
     EXPECT_TRUE(row.heading && row.heading[0]) << row.name;
-    EXPECT_TRUE(row.help && row.help[0] && std::strlen(row.help) < 70) << row.name;
+    // One line of the setup window.
+    EXPECT_TRUE(row.help && row.help[0] && std::strlen(row.help) <= 64) << row.name;
     EXPECT_LE(row.field + sizeof(int), sizeof(GameOptions)) << row.name;
     // The default is a value the row accepts, written as the tools write it.
     GameOptions v;

@@ -45,6 +45,7 @@ constexpr int OPTION_TOP = 94, OPTION_STEP = 24;
 constexpr int PREVIEW_L = 360, PREVIEW_T = 100, PREVIEW_R = 600, PREVIEW_B = 280;
 constexpr int NOTE_Y = 424;
 constexpr int FOOTER_Y = 448;
+constexpr int FOOT_CHARS = 64;  // characters of the font that fit across the panel
 
 const char* const PAGE_NAMES[PAGE_COUNT] = {"CONTROLS", "GAME", "OPTIONS"};
 
@@ -213,6 +214,21 @@ void outline(int left, int top, int right, int bottom, uint32_t colour) {
 
 void font_line(const std::string& text, int x, int y, uint32_t colour) {
   draw_font_text(text.c_str(), (float)x, (float)y, colour, 0);
+}
+
+// A long text (a message about a line of veltrane.ini) broken at spaces into lines of at most
+// `chars` characters, of which the first `most` are drawn, 20 pixels apart.
+void font_lines(const std::string& text, int x, int y, int chars, int most, uint32_t colour) {
+  size_t from = 0;
+  for (int line = 0; line < most && from < text.size(); ++line) {
+    size_t end = text.size();
+    if (end - from > (size_t)chars) {
+      end = text.rfind(' ', from + chars);
+      if (end == std::string::npos || end <= from) end = from + chars;
+    }
+    font_line(text.substr(from, end - from), x, y + 20 * line, colour);
+    from = end < text.size() && text[end] == ' ' ? end + 1 : end;
+  }
 }
 
 // A button as the mission select draws its own: white on a shadow, cyan under the pointer,
@@ -389,20 +405,31 @@ const OptionSpec* option_of(const SetupSession& s, const Control& c) {
 
 // The options page's foot: the help of the option under the pointer or with the focus, and the
 // first line of veltrane.ini the game does not take.
-void draw_options_foot(const SetupSession& s, const SetupUi& ui, const ControlList& list, int hot) {
+// The option whose row holds height y (its name as well as its control), or -1.
+int option_row_at(const SetupSession& s, const ControlList& list, int y) {
+  for (int i = 0; i < list.count; ++i)
+    if (option_of(s, list.items[i]) && y >= list.items[i].top - 4 && y < list.items[i].bottom + 4)
+      return i;
+  return -1;
+}
+
+void draw_options_foot(const SetupSession& s, const SetupUi& ui, const ControlList& list,
+                       int pointer_y) {
   if (s.table->count == 0) font_line("There are no options yet.", 34, 110, NOTE_TEXT);
+  int hot = option_row_at(s, list, pointer_y);
   int shown = hot >= 0 ? hot : ui.focus;
   const OptionSpec* row = shown >= 0 && shown < list.count ? option_of(s, list.items[shown]) : nullptr;
   if (row && ui.capture < 0) {
     char accepted[256];
     describe_option_values(*row, accepted, sizeof accepted);
-    font_line(row->help, 34, 364, NOTE_TEXT);
-    font_line(std::string("Takes ") + accepted + "; default " + row->fallback + ".", 34, 386, FADED);
+    font_lines(row->help, 34, 364, FOOT_CHARS, 1, NOTE_TEXT);
+    font_lines(std::string("Takes ") + accepted + "; default " + row->fallback + ".", 34, 386,
+               FOOT_CHARS, 1, FADED);
   }
   if (!s.problems.empty() && !row && ui.capture < 0) {
-    font_line(std::to_string(s.problems.size()) + " line(s) of " + s.paths.options +
-                  " are not taken by the game; Save keeps them:", 34, 364, PROBLEM_TEXT);
-    font_line(s.problems[0], 34, 386, PROBLEM_TEXT);
+    font_line(s.options_name + ": " + std::to_string(s.problems.size()) +
+                  " line(s) the game does not take; Save keeps them.", 34, 362, PROBLEM_TEXT);
+    font_lines(s.problems[0], 34, 380, FOOT_CHARS, 2, PROBLEM_TEXT);
   }
 }
 
@@ -410,7 +437,7 @@ void draw_dialog(const SetupSession& s) {
   fill_rect(80, 150, 560, 330, 0, 0, 0, 230);
   outline(80, 150, 560, 330, argb(200, 200, 200, 40));
   char line[160];
-  std::snprintf(line, sizeof line, "%s has %ld bytes, not %d.", s.paths.config.c_str(),
+  std::snprintf(line, sizeof line, "%s has %ld bytes, not %d.", s.config_name.c_str(),
                 s.config_size, CONFIG_FILE_SIZE);
   font_line(line, 100, 170, WHITE);
   font_line("Saving writes it at 47 bytes: the settings as shown,", 100, 200, NOTE_TEXT);
@@ -431,17 +458,17 @@ void start_ui(const SetupSession& s, SetupUi& ui) {
   ui = SetupUi();
   char note[256] = "";
   if (s.config_size < 0)
-    std::snprintf(note, sizeof note, "%s does not exist yet: the defaults are shown, and Save makes it.",
-                  s.paths.config.c_str());
+    std::snprintf(note, sizeof note, "No %s yet: the defaults are shown; Save writes it.",
+                  s.config_name.c_str());
   else if (s.config_size < CONFIG_FILE_SIZE)
     std::snprintf(note, sizeof note, "%s has %ld bytes: the %ld missing read as 0.",
-                  s.paths.config.c_str(), s.config_size, CONFIG_FILE_SIZE - s.config_size);
+                  s.config_name.c_str(), s.config_size, CONFIG_FILE_SIZE - s.config_size);
   else if (s.config_size > CONFIG_FILE_SIZE)
     std::snprintf(note, sizeof note, "%s has %ld bytes: the game reads only the first %d.",
-                  s.paths.config.c_str(), s.config_size, CONFIG_FILE_SIZE);
+                  s.config_name.c_str(), s.config_size, CONFIG_FILE_SIZE);
   else if (!s.problems.empty())
     std::snprintf(note, sizeof note, "%s has lines the game does not take (see OPTIONS).",
-                  s.paths.options.c_str());
+                  s.options_name.c_str());
   ui.note = note;
   ui.note_is_problem = s.config_size >= 0 && note[0];
 }
@@ -488,7 +515,7 @@ void draw_setup(const SetupSession& s, const SetupUi& ui, const ControlList& lis
   }
   if (ui.dialog == DIALOG_NONE) {
     draw_capture_prompt(ui, list);
-    if (ui.page == PAGE_OPTIONS) draw_options_foot(s, ui, list, hot);
+    if (ui.page == PAGE_OPTIONS) draw_options_foot(s, ui, list, pointer_y);
     font_line(ui.note, 28, NOTE_Y, ui.note_is_problem ? PROBLEM_TEXT : NOTE_TEXT);
   }
 }

@@ -39,6 +39,11 @@ void set_config_fields(SetupSession& s, const ConfigData& from, size_t first, si
               reinterpret_cast<const uint8_t*>(&from) + first, end - first);
 }
 
+std::string base_name(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void collect(const char* message, void* context) {
   static_cast<std::vector<std::string>*>(context)->push_back(message);
 }
@@ -48,6 +53,8 @@ void collect(const char* message, void* context) {
 bool open_session(SetupSession& s, const SettingsPaths& paths, const OptionTable& table,
                   std::string* error) {
   s.paths = paths;
+  s.config_name = base_name(paths.config);
+  s.options_name = base_name(paths.options);
   s.table = &table;
   ConfigRead read = read_config_file(paths.config, s.config_read, &s.config_size);
   if (read == CONFIG_UNREADABLE) {
@@ -67,7 +74,7 @@ bool open_session(SetupSession& s, const SettingsPaths& paths, const OptionTable
   s.values.assign(option_record_size(table), 0);
   s.problems.clear();
   read_options_text(table, s.values.data(), s.options_text.data(), (long)s.options_text.size(),
-                    paths.options.c_str(), collect, &s.problems, nullptr);
+                    s.options_name.c_str(), collect, &s.problems, nullptr);
   s.values_read = s.values;
   return true;
 }

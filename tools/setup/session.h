@@ -13,6 +13,7 @@
 
 struct SetupSession {
   SettingsPaths paths;
+  std::string config_name, options_name;  // the files' own names, as the window shows them
   ConfigData config;        // being edited
   ConfigData config_read;   // as read (zeros where a short file ended)
   long config_size;         // the file's length; -1 when there is none
