@@ -47,6 +47,7 @@ def is_amber(r, g, b): return r >= 200 and g >= 160 and b <= 110
 def is_waiting(r, g, b): return r >= 200 and g >= 200 and 60 <= b <= 170
 def is_thumb(r, g, b): return r >= 130 and g >= 130 and b <= 80
 def is_problem(r, g, b): return r >= 200 and 90 <= g <= 170 and 60 <= b <= 150
+def is_heading(r, g, b): return r >= 200 and 60 <= g <= 140 and b <= 60
 
 
 class Failure(Exception):
@@ -266,6 +267,15 @@ def first_look(s):
     s.wait_for("controls-page", controls_page)
 
 
+def options_page(p):
+    return None if p.count((30, 96, 130, 114), is_heading) > 30 else "no heading on the options page"
+
+
+def game_page(p):
+    return None if p.count((360, 100, 600, 280), is_white) < 40000 and p.count(
+        (360, 100, 600, 140), lambda r, g, b: b > r + 20) > 1000 else "no preview of the game page"
+
+
 def rebind(s, action, press, shown_as, step):
     s.click(*row_centre(action))
     s.wait_for(step + "-waiting", lambda p: None if p.count(row_box(action), is_waiting) > 20
@@ -303,12 +313,17 @@ def rebind_move_and_save(s):
     s.point(320, 436)  # off the slider, which is drawn in another colour under the pointer
     s.wait_for("sensitivity-80", lambda p: thumb_near(p, SENSITIVITY_TRACK, 80, 255))
 
-    # The options page: the volume slider clicked at 40, then two steps down with the keyboard.
+    # The options page: the volume slider clicked at 40, then two steps down with the keyboard,
+    # each seen before the next (two presses inside one frame would count once).
     s.click(*TABS["OPTIONS"])
+    s.wait_for("options-page", options_page)
     left, top, right, bottom = VOLUME_TRACK
     s.click(left + 4 + 40 * (right - left - 8) // 100 + 1, (top + bottom) // 2)
     s.point(320, 436)
-    s.xdo("key", "--delay", 150, "Left", "Left")  # two presses, as a person makes them
+    s.wait_for("volume-40", lambda p: thumb_near(p, VOLUME_TRACK, 40, 100))
+    s.xdo("key", "Left")
+    s.wait_for("volume-39", lambda p: thumb_near(p, VOLUME_TRACK, 39, 100))
+    s.xdo("key", "Left")
     s.wait_for("volume-38", lambda p: thumb_near(p, VOLUME_TRACK, 38, 100))
     s.click(*SAVE)
     code, out = s.ended()
@@ -338,7 +353,11 @@ def cancelled(s, how):
     rebind(s, "RELOAD", lambda: s.xdo("key", "k"), lambda p: None if len(
         p.columns_with(row_box("RELOAD"), is_white)) >= 3 else "no new key", "cancel-%s-changed" % how)
     s.click(*TABS["GAME"])
+    s.wait_for("cancel-%s-game-page" % how, game_page)
     s.click(60, 170)  # full screen on
+    s.point(320, 436)  # off the switch, which is drawn in another colour under the pointer
+    s.wait_for("cancel-%s-full-screen" % how, lambda p: None if p.count(
+        (266, 162, 316, 178), is_thumb) > 200 else "full screen is not switched on")
     if how == "escape":
         s.xdo("key", "Escape")
     elif how == "cancel-button":

@@ -154,7 +154,7 @@ size_t option_record_size(const OptionTable& table) {
 
 std::string rewrite_options_text(const std::string& text, const OptionTable& table,
                                  const void* values) {
-  std::vector<int> now((option_record_size(table) + sizeof(int) - 1) / sizeof(int) + 1);
+  std::vector<unsigned char> now(option_record_size(table));  // what the text gives now
   std::vector<OptionSource> sources(table.count);
   read_options_text(table, now.data(), text.data(), (long)text.size(), "", nullptr, nullptr,
                     sources.data());

@@ -44,10 +44,6 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void collect(const char* message, void* context) {
-  static_cast<std::vector<std::string>*>(context)->push_back(message);
-}
-
 }  // namespace
 
 bool open_session(SetupSession& s, const SettingsPaths& paths, const OptionTable& table,
@@ -72,10 +68,7 @@ bool open_session(SetupSession& s, const SettingsPaths& paths, const OptionTable
     return false;
   }
   s.values.assign(option_record_size(table), 0);
-  s.problems.clear();
-  read_options_text(table, s.values.data(), s.options_text.data(), (long)s.options_text.size(),
-                    s.options_name.c_str(), collect, &s.problems, nullptr);
-  s.values_read = s.values;
+  s.problems = read_options_string(table, s.values.data(), s.options_text, s.options_name);
   return true;
 }
 
@@ -97,7 +90,6 @@ bool save_session(SetupSession& s, std::string* error) {
   if (text != s.options_text) {
     if (!write_file_atomically(s.paths.options, text.data(), text.size(), error)) return false;
     s.options_text = text;
-    s.values_read = s.values;
   }
   if (config_changes(s)) {
     if (!write_file_atomically(s.paths.config, &s.config, sizeof s.config, error)) return false;

@@ -18,8 +18,7 @@ struct SetupSession {
   ConfigData config_read;   // as read (zeros where a short file ended)
   long config_size;         // the file's length; -1 when there is none
   const OptionTable* table;
-  std::vector<unsigned char> values;       // the option record being edited
-  std::vector<unsigned char> values_read;  // as read
+  std::vector<unsigned char> values;  // the option record being edited
   std::string options_text;                // veltrane.ini as read
   std::vector<std::string> problems;       // what reading veltrane.ini reported
 };
