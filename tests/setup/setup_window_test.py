@@ -144,7 +144,11 @@ class Session:
             if self.setup.poll() is not None:
                 raise Failure("veltrane-setup ended before its window came up: %s" % self.output())
             time.sleep(0.1)
-        raise Failure("no setup window within 60 s")
+        names = [line.split(None, 1)[1] for line in self.run(
+            "xwininfo", "-root", "-children", check=False).stdout.splitlines()
+            if line.strip().startswith("0x") and len(line.split(None, 1)) > 1]
+        raise Failure("no setup window within 60 s (windows: %s; output: %s)"
+                      % (", ".join(names) or "none", self.output()))
 
     def output(self):
         if not self.out.closed:
