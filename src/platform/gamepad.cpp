@@ -86,6 +86,7 @@ PadScreen screen = PAD_MENUS;
 
 Pad pads[MAX_PADS];
 int pad_count = 0;
+int pads_opened = 0;  // pads opened since the start, to tell when one was just found
 VirtualPad virtual_pads[MAX_VIRTUAL_PADS];
 
 bool went_down[PAD_CONTROL_COUNT];  // pressed since the last snapshot, so a tap is never lost
@@ -112,7 +113,9 @@ void open_device(int index) {
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
   if (id < 0 || find_pad(id) >= 0) return;
   SDL_GameController* controller = SDL_GameControllerOpen(index);
-  if (controller) pads[pad_count++] = {controller, id};
+  if (!controller) return;
+  pads[pad_count++] = {controller, id};
+  ++pads_opened;
 }
 
 void close_pad(int i) {
@@ -160,15 +163,25 @@ void handle_pad_event(const SDL_Event& e) {
   }
 }
 
-// Brings every pad up to date now (a virtual pad's new values included) and takes the pad events
-// that makes, so plugging, unplugging and taps count in this very snapshot.
-void take_waiting_events() {
-  SDL_GameControllerUpdate();
+void take_pad_events() {
   SDL_Event events[32];
   int n;
   while ((n = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
                              SDL_CONTROLLERDEVICEREMAPPED)) > 0)
     for (int i = 0; i < n; ++i) handle_pad_event(events[i]);
+}
+
+// Brings every pad up to date now (a virtual pad's new values included) and takes the pad events
+// that makes, so plugging, unplugging and taps count in this very snapshot. Opening a pad sets
+// its axes back to rest until the next update, so a pad just found is updated once more: a
+// trigger held while it was plugged in reads as held at once.
+void take_waiting_events() {
+  int opened = pads_opened;
+  SDL_GameControllerUpdate();
+  take_pad_events();
+  if (pads_opened == opened) return;
+  SDL_GameControllerUpdate();
+  take_pad_events();
 }
 
 float axis_value(SDL_GameController* c, SDL_GameControllerAxis axis) {
