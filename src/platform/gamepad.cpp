@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/sdl_window.h"
 
 namespace {
@@ -107,8 +108,11 @@ int find_pad(SDL_JoystickID id) {
   return -1;
 }
 
+// Scripted input ignores the real keyboard and mouse, and so the machine's own pads too.
+bool only_virtual() { return devices == PAD_DEVICES_VIRTUAL || input_script_active(); }
+
 void open_device(int index) {
-  if (devices == PAD_DEVICES_VIRTUAL && !SDL_JoystickIsVirtual(index)) return;
+  if (only_virtual() && !SDL_JoystickIsVirtual(index)) return;
   if (!SDL_IsGameController(index) || pad_count == MAX_PADS) return;
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
   if (id < 0 || find_pad(id) >= 0) return;

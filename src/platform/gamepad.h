@@ -80,8 +80,8 @@ struct PadSettings {
 };
 
 // Which pads are read: the machine's own (the game), only virtual ones (scripted runs and tests,
-// which must not see a pad that happens to be plugged in), or none at all (replays, which carry
-// their pad input as keys). Set before gamepad_start.
+// which must not see a pad that happens to be plugged in; so it is too while input is scripted),
+// or none at all (replays, which carry their pad input as keys). Set before gamepad_start.
 enum PadDevices { PAD_DEVICES_REAL, PAD_DEVICES_VIRTUAL, PAD_DEVICES_NONE };
 void gamepad_devices(PadDevices devices);
 
