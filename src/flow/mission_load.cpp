@@ -16,6 +16,7 @@
 #include "objects/weapon_items.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/refusal.h"
 #include "render/device.h"
 #include "render/effects_render.h"
 #include "render/frame.h"
@@ -305,6 +306,7 @@ static void load_sky() {
 }
 
 bool load_mission(int mode) {
+  begin_refusal_reports();  // a file refused again in this load is reported again
   reset_mission_values();
   update_ai(0);
   check_objectives(1);
