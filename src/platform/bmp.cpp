@@ -65,12 +65,12 @@ bool read_masks(const uint8_t* data, size_t size, uint32_t header_size, uint32_t
   if (compression != 3 && compression != 6) return true;
   if (l->bits != 16 && l->bits != 32)
     return refuse(why, "BMP bit masks need 16 or 32 bits, not %d", l->bits);
-  int count = compression == 6 ? 4 : 3;
+  // After a 40-byte header as many masks as the compression names; inside the longer headers as
+  // many as they hold (three in 52 bytes, four from 56 on).
+  const int count = header_size == 40 ? (compression == 6 ? 4 : 3) : (header_size >= 56 ? 4 : 3);
   if (header_size == 40) {
     *after_header += 4 * count;
     if (*after_header > size) return refuse(why, "BMP bit masks cut short");
-  } else if (header_size >= 56) {
-    count = 4;
   }
   for (int i = 0; i < count; ++i) l->masks[i] = u32_at(data + FILE_HEADER + 40 + 4 * i);
   for (uint32_t m : l->masks)

@@ -202,6 +202,8 @@ TEST(BmpReader, BitMasks) {
        0xff112233},
       {"four masks after a 40-byte header", 40, 32, 6, {0xff0000, 0xff00, 0xff, 0xff000000},
        0x80102030, 0x80102030},
+      {"four masks asked of a 52-byte header, which holds three", 52, 32, 6,
+       {0xff0000, 0xff00, 0xff, 0}, 0x80102030, 0xff102030},
       {"a mask of 0 leaves its channel dark", 40, 16, 3, {0xff00, 0x00ff, 0, 0}, 0xffff, 0xffffff00},
       {"plain 16 bits: 5-5-5, the top bit unused", 40, 16, 0, {}, 0x801f, 0xff0000ff},
       {"plain 32 bits: header masks and the fourth byte are no alpha", 124, 32, 0,
