@@ -122,7 +122,9 @@ bool read_layout(const uint8_t* data, size_t size, BmpLayout* l, Refusal* why) {
     return refuse(why, "a run-length coded BMP cannot be stored top-down");
 
   size_t after_header = FILE_HEADER + header_size;
-  if (b >= 16 && !read_masks(data, size, header_size, compression, l, &after_header, why))
+  const bool masked_coding = compression == 3 || compression == 6;
+  if ((b >= 16 || masked_coding) &&
+      !read_masks(data, size, header_size, compression, l, &after_header, why))
     return false;
 
   // A palette holds what the header says (all 2^bits when it says 0), but never more than the
@@ -219,8 +221,9 @@ class RleReader {
       : s_(data + l.pixels_at), n_(size - l.pixels_at), l_(l), palette_(p), out_(out) {}
 
   bool decode(Refusal* why) {
-    for (int r = 0; r < l_.height; ++r)
-      for (int x = 0; x < l_.width; ++x) put(x, r, 0, nullptr);  // what a skipped pixel shows
+    uint8_t skipped[4] = {0, 0, 0, 255};  // what a pixel the file skips shows
+    if (l_.coding != CODING_RLE24) memcpy(skipped, palette_.bgra[0], 4);
+    for (size_t i = 0; i < out_->size(); i += 4) memcpy(&(*out_)[i], skipped, 4);
     while (y_ < l_.height) {
       if (n_ - at_ < 2) return ended_rows(why);
       const int count = s_[at_], value = s_[at_ + 1];
@@ -288,8 +291,6 @@ class RleReader {
     uint8_t* d = out_->data() + out_row_of(l_, r) + static_cast<size_t>(x) * 4;
     if (bgr) {
       d[0] = bgr[0], d[1] = bgr[1], d[2] = bgr[2], d[3] = 255;
-    } else if (l_.coding == CODING_RLE24) {
-      d[0] = d[1] = d[2] = 0, d[3] = 255;
     } else {
       memcpy(d, palette_.bgra[index], 4);
     }

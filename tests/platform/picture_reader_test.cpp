@@ -501,6 +501,8 @@ TEST(PictureReaders, RefusalsSayWhy) {
        bmp([](BmpFile& f) { f.bits = 16, f.compression = 3, f.masks = {0xff0000, 0xff00, 0xff, 0}; }),
        "BMP channel mask 0x00FF0000 lies outside its 16 bits"},
       {"BMP of 64 bits", bmp([](BmpFile& f) { f.bits = 64; }), "unsupported BMP depth of 64 bits"},
+      {"paletted BMP with bit masks", bmp([](BmpFile& f) { f.bits = 8, f.compression = 3; }),
+       "BMP bit masks need 16 or 32 bits, not 8"},
       {"run-length BMP stored top-down",
        bmp([](BmpFile& f) { f.bits = 8, f.compression = 1, f.top_down = true, f.palette = {0}; }),
        "a run-length coded BMP cannot be stored top-down"},
