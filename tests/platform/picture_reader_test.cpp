@@ -15,6 +15,7 @@
 
 #include "platform/image.h"
 #include "platform/refusal.h"
+#include "support/test_files.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -24,18 +25,10 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
+using namespace test_files;
+
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
-
-void put16(Bytes& b, uint32_t v) {
-  b.push_back(v & 0xff);
-  b.push_back((v >> 8) & 0xff);
-}
-void put32(Bytes& b, uint32_t v) {
-  put16(b, v & 0xffff);
-  put16(b, v >> 16);
-}
 void put32_big(Bytes& b, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) b.push_back((v >> shift) & 0xff);
 }
@@ -334,8 +327,7 @@ Bytes solid_jpeg(uint8_t r, uint8_t g, uint8_t b) {
 // test, its frame then given two colour components) cut after its first scan: the brightness's DC
 // coefficients are all it has. No AC coefficient and no colour component ever gets a scan.
 Bytes first_scan_only_jpeg() {
-  std::ifstream in(VELTRANE_SOURCE_DIR "/tests/platform/data/progressive_first_scan_only.jpg",
-                   std::ios::binary);
+  std::ifstream in(VELTRANE_TEST_DIR "/data/progressive_first_scan_only.jpg", std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

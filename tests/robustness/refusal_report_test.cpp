@@ -9,12 +9,13 @@
 #include <string>
 
 #include "addon_folder.h"
+#include "app/frame_driver.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 
