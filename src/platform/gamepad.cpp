@@ -60,7 +60,8 @@ struct AxisSource {
 const AxisSource axis_sources[PAD_AXIS_COUNT] = {
     {"left_x", SDL_CONTROLLER_AXIS_LEFTX},          {"left_y", SDL_CONTROLLER_AXIS_LEFTY},
     {"right_x", SDL_CONTROLLER_AXIS_RIGHTX},        {"right_y", SDL_CONTROLLER_AXIS_RIGHTY},
-    {"left_trigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT}, {"right_trigger", SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+    {"left_trigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+    {"right_trigger", SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
 };
 
 struct Pad {
@@ -194,7 +195,8 @@ float axis_value(SDL_GameController* c, SDL_GameControllerAxis axis) {
 }
 
 bool control_held(SDL_GameController* c, const ControlSource& s) {
-  if (s.button != SDL_CONTROLLER_BUTTON_INVALID) return SDL_GameControllerGetButton(c, s.button) != 0;
+  if (s.button != SDL_CONTROLLER_BUTTON_INVALID)
+    return SDL_GameControllerGetButton(c, s.button) != 0;
   return axis_value(c, s.trigger) >= TRIGGER_PULL;
 }
 
@@ -202,12 +204,14 @@ PadState read_state() {
   PadState s = {};
   for (int i = 0; i < pad_count; ++i) {
     SDL_GameController* c = pads[i].controller;
-    for (int k = 0; k < PAD_CONTROL_COUNT; ++k) s.held[k] = s.held[k] || control_held(c, control_sources[k]);
+    for (int k = 0; k < PAD_CONTROL_COUNT; ++k)
+      s.held[k] = s.held[k] || control_held(c, control_sources[k]);
     for (int stick = 0; stick < 2; ++stick) {
       float x = axis_value(c, axis_sources[2 * stick].axis);
       float y = axis_value(c, axis_sources[2 * stick + 1].axis);
-      if (std::hypot(x, y) > std::hypot(s.stick[stick][0], s.stick[stick][1]))
-        s.stick[stick][0] = x, s.stick[stick][1] = y;
+      if (std::hypot(x, y) <= std::hypot(s.stick[stick][0], s.stick[stick][1])) continue;
+      s.stick[stick][0] = x;
+      s.stick[stick][1] = y;
     }
   }
   return s;
@@ -273,8 +277,10 @@ void pointer_motion(const PadState& s, const PadLayout& l, float* px, float* py)
   if (!l.pointing) return;
   shaped(s.stick[move], settings.move_dead_zone, settings.look_curve, &x, &y);
   float dpad = settings.pointer_speed * DPAD_POINTER_SHARE;
-  *px += x * settings.pointer_speed + dpad * ((int)s.held[PAD_DPAD_RIGHT] - (int)s.held[PAD_DPAD_LEFT]);
-  *py += y * settings.pointer_speed + dpad * ((int)s.held[PAD_DPAD_DOWN] - (int)s.held[PAD_DPAD_UP]);
+  int across = (int)s.held[PAD_DPAD_RIGHT] - (int)s.held[PAD_DPAD_LEFT];
+  int down = (int)s.held[PAD_DPAD_DOWN] - (int)s.held[PAD_DPAD_UP];
+  *px += x * settings.pointer_speed + dpad * across;
+  *py += y * settings.pointer_speed + dpad * down;
 }
 
 VirtualPad* virtual_pad(int pad) {
@@ -299,7 +305,8 @@ bool element_out_of_range(const char* p, const char* end) {
   if (!colon) return false;
   static const char* const not_inputs[] = {"platform", "crc", "hint", "type", "sdk>=", "sdk<="};
   for (const char* name : not_inputs)
-    if ((size_t)(colon - p) == std::strlen(name) && std::strncmp(p, name, colon - p) == 0) return false;
+    if ((size_t)(colon - p) == std::strlen(name) && std::strncmp(p, name, colon - p) == 0)
+      return false;
   const char* v = colon + 1;
   if (v < end && (*v == '+' || *v == '-')) ++v;
   if (v + 1 >= end || (*v != 'a' && *v != 'b' && *v != 'h') || !is_digit(v[1])) return false;
@@ -392,8 +399,8 @@ void gamepad_read(uint8_t keys[256], int* dx, int* dy) {
   PadState s = read_state();
   hold_control_keys(s, keys);
   const PadLayout& l = layouts[screen];
-  if (!l.pointing) hold_move_keys(s.stick[settings.swap_sticks ? 1 : 0][0],
-                                  s.stick[settings.swap_sticks ? 1 : 0][1], l, keys);
+  const float* move = s.stick[settings.swap_sticks ? 1 : 0];
+  if (!l.pointing) hold_move_keys(move[0], move[1], l, keys);
   float px, py;
   pointer_motion(s, l, &px, &py);
   *dx = whole_pixels(px, &carry_x);
@@ -441,7 +448,8 @@ bool gamepad_virtual_control(int pad, int control, bool down) {
   if (!v || control < 0 || control >= PAD_CONTROL_COUNT) return false;
   const ControlSource& s = control_sources[control];
   if (s.button != SDL_CONTROLLER_BUTTON_INVALID)
-    return SDL_JoystickSetVirtualButton(v->joystick, s.button, down ? SDL_PRESSED : SDL_RELEASED) == 0;
+    return SDL_JoystickSetVirtualButton(v->joystick, s.button,
+                                        down ? SDL_PRESSED : SDL_RELEASED) == 0;
   return SDL_JoystickSetVirtualAxis(v->joystick, s.trigger,
                                     down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN) == 0;
 }
@@ -486,7 +494,7 @@ int gamepad_read_mappings(const char* path) {
   std::vector<char> text;
   char buffer[65536];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && (long)text.size() <= MAX_MAPPINGS_BYTES)
+  while ((long)text.size() <= MAX_MAPPINGS_BYTES && (got = std::fread(buffer, 1, sizeof buffer, f)))
     text.insert(text.end(), buffer, buffer + got);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
@@ -502,6 +510,7 @@ int gamepad_read_mappings(const char* path) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), length);
   int added = rw ? SDL_GameControllerAddMappingsFromRW(rw, 1) : -1;
   if (added < 0)
-    std::fprintf(stderr, "%s: not taken (%s); the pads keep SDL's own mappings\n", path, SDL_GetError());
+    std::fprintf(stderr, "%s: not taken (%s); the pads keep SDL's own mappings\n", path,
+                 SDL_GetError());
   return added;
 }

@@ -12,9 +12,9 @@
 //   and, pushed only part way, the walk key; on a pointing screen (the menus) it moves the pointer
 //   instead, as the d-pad does there.
 // - The look stick, past its dead zone and through the response curve, adds to the pointer's
-//   motion exactly as the mouse does, so sensitivity, inversion and the zoom factor apply. Motion of
-//   less than a pixel a frame is carried over to the next frame, so a slow push still turns; a stick
-//   back at rest drops what is left.
+//   motion exactly as the mouse does, so sensitivity, inversion and the zoom factor apply. Motion
+//   of less than a pixel a frame is carried over to the next frame, so a slow push still turns; a
+//   stick back at rest drops what is left.
 // - Every pad plugged in counts, including those plugged in during play; one unplugged lets go at
 //   once of everything it held. Buttons count when held on any pad; a stick counts as the one
 //   pushed furthest on any pad, never as their sum, so a pad that the system shows twice (as some
@@ -46,7 +46,11 @@ const char* pad_control_name(int control);
 int pad_control_by_name(const char* name);
 
 // The pad's analogue axes: stick axes run -100 (left, up) to 100, triggers 0 to 100.
-enum PadAxis { PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y, PAD_LEFT_PULL, PAD_RIGHT_PULL, PAD_AXIS_COUNT };
+enum PadAxis {
+  PAD_LEFT_X, PAD_LEFT_Y, PAD_RIGHT_X, PAD_RIGHT_Y,
+  PAD_LEFT_PULL, PAD_RIGHT_PULL,  // the triggers
+  PAD_AXIS_COUNT
+};
 const char* pad_axis_name(int axis);  // "left_x" .. "right_y", "left_trigger", "right_trigger"
 int pad_axis_by_name(const char* name);
 
