@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/error_window.h"
 #include "platform/text.h"
 
 static bool stderr_only = false;
@@ -30,6 +31,9 @@ void platform_error_box(const char* caption_cp932, const char* text_cp932) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   std::fflush(stderr);
   if (stderr_only || !display_available()) return;
-  // No owner window and one OK button; a failure leaves standard error as the only report.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+  // No owner window and one OK button. SDL's box needs a dialog helper or the X core fonts, which
+  // many desktops lack; then the game draws its own. Should that fail too, standard error is the
+  // only report.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) == 0) return;
+  error_box_show(caption, text);
 }
