@@ -17,7 +17,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err" | grep -v ALSA; exit 1; }
+fail() { echo "FAIL: $*"; [ -f "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
 
 # start_xvfb [ARGUMENTS...]: the arguments go to Xvfb.
 start_xvfb() {
@@ -153,7 +153,10 @@ case "$case_name" in
   window)
     start_xvfb
     [ -f "$game/config.dat" ] || fail "no config.dat in $game"
-    (cd "$game" && exec "$bin" 2>"$work/err") &
+    # A machine without a sound card: libasound finds none and the game plays on silent, with
+    # nothing of the library's on the terminal.
+    printf 'pcm.!default { type hw card "no-such-card" }\n' >"$work/asound.conf"
+    (cd "$game" && SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf" exec "$bin" 2>"$work/err") &
     game_pid=$!
     id=$(wait_for_window Veltrane) || fail "no game window"
     size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -177,6 +180,7 @@ case "$case_name" in
     [ "${changed%% *}" != "0" ] || fail "the picture does not change: no frames run"
     python3 "$here/close_window.py" "$id" || fail "cannot close the window"
     wait_for_exit || fail "the game did not end when its window was closed"
+    ! grep -q "^ALSA lib" "$work/err" || fail "libasound wrote to the terminal"
     # 1 is the normal end, returned only after the shut-down order has run.
     [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
     ;;
