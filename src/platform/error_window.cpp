@@ -326,7 +326,10 @@ bool error_box_show(const char* caption, const char* text) {
   ErrorBoxPicture picture;
   if (!error_box_draw(text, &picture)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool shown = show_window(caption ? caption : "", picture);
+  // Without a desktop SDL starts its offscreen driver instead: a box there would wait for a
+  // person who can never see it.
+  bool shown = !sdl_driver_is_headless(SDL_GetCurrentVideoDriver()) &&
+               show_window(caption ? caption : "", picture);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return shown;
 }
