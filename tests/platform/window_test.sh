@@ -45,7 +45,10 @@ wait_for_window() {
 # Whether a box window shows text: some of the pixels of its upper half (where the text is, above
 # the button) stand out from its background, the colour most of them have.
 shows_text() {
-  import -window "$1" -depth 8 ppm:"$work/box.ppm" 2>/dev/null || return 1
+  # import waits for the window to become visible if it is not yet; it must be so already, or the
+  # wait may never end.
+  xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 1
+  timeout 10 import -window "$1" -depth 8 ppm:"$work/box.ppm" 2>/dev/null || return 1
   python3 - "$work/box.ppm" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
@@ -67,6 +70,15 @@ share = ink / len(top)
 print("%.1f %% of the upper half is ink" % (100 * share))
 sys.exit(0 if 0.005 <= share <= 0.4 else 1)
 PY
+}
+
+# A box is drawn a moment after its window comes up (later still on a loaded machine).
+wait_for_text() {
+  for _ in $(seq 40); do
+    shows_text "$1" && return 0
+    sleep 0.25
+  done
+  return 1
 }
 
 # Dismisses the box the game draws itself the way a person would: KEY pressed with the pointer
@@ -98,11 +110,19 @@ wait_for_exit() {
 
 case "$case_name" in
   no-config-headless)
-    # No display at all: the message goes to standard error and nothing else happens.
-    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" 2>"$work/err")
-    rc=$?
-    [ $rc -eq 0 ] || fail "exit code $rc, expected 0"
-    grep -q "error: config data open failed" "$work/err" || fail "no message"
+    # No display at all, or one named that nobody answers (SDL then falls back on drawing
+    # offscreen, where a box would wait for ever): the message goes to standard error and the game
+    # ends.
+    for display in none :59999; do
+      if [ "$display" = none ]; then
+        (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" 2>"$work/err")
+      else
+        (cd "$work" && env -u WAYLAND_DISPLAY DISPLAY=$display timeout 20 "$bin" 2>"$work/err")
+      fi
+      rc=$?
+      [ $rc -eq 0 ] || fail "display $display: exit code $rc, expected 0"
+      grep -q "error: config data open failed" "$work/err" || fail "display $display: no message"
+    done
     ;;
   no-config-box)
     # SDL's own box, with the X core fonts of this machine (or a dialog helper, where there is one).
@@ -112,7 +132,7 @@ case "$case_name" in
     box=$(wait_for_window error) || fail "no error box"
     [ -z "$(window_named Veltrane)" ] || fail "the game window was made before the settings"
     grep -q "config data open failed" "$work/err" || fail "the box text is not on standard error"
-    shows_text "$box" || fail "the box shows no text"
+    wait_for_text "$box" || fail "the box shows no text"
     # The box may show before it listens for the close request: ask again until it is gone.
     for _ in $(seq 20); do
       python3 "$here/close_window.py" "$box" 2>/dev/null
@@ -139,7 +159,7 @@ case "$case_name" in
     game_pid=$!
     box=$(wait_for_window "$caption") || fail "no error box"
     grep -qF "$caption: $text" "$work/err" || fail "the box text is not on standard error"
-    shows_text "$box" || fail "the box shows no text"
+    wait_for_text "$box" || fail "the box shows no text"
     sleep 0.5
     kill -0 "$game_pid" 2>/dev/null || fail "the game did not wait for the box"
     for _ in $(seq 10); do
