@@ -125,7 +125,8 @@ case "$case_name" in
     done
     ;;
   no-config-box)
-    # SDL's own box, with the X core fonts of this machine (or a dialog helper, where there is one).
+    # The X server's usual fonts: SDL's own box where the core fonts (which the set-up installs) or
+    # a dialog helper are there, the game's own where not.
     start_xvfb
     (cd "$work" && exec "$bin" 2>"$work/err") &
     game_pid=$!
@@ -149,10 +150,10 @@ case "$case_name" in
     # with the device's Japanese message.
     start_xvfb -fp built-ins
     if [ "$case_name" = own-box ]; then
-      folder=$work caption=error text="config data open failed" how=click env=()
+      folder=$work caption=error text="config data open failed" how=click env=() beside=no
     else
       [ -f "$game/config.dat" ] || fail "no config.dat in $game"
-      folder=$game caption=ERROR text="Direct3Dの初期化に失敗しました" how=Return
+      folder=$game caption=ERROR text="Direct3Dの初期化に失敗しました" how=Return beside=yes
       env=(MESA_GL_VERSION_OVERRIDE=3.0)
     fi
     (cd "$folder" && exec env PATH=/nonexistent "${env[@]}" "$bin" 2>"$work/err") &
@@ -160,6 +161,8 @@ case "$case_name" in
     box=$(wait_for_window "$caption") || fail "no error box"
     grep -qF "$caption: $text" "$work/err" || fail "the box text is not on standard error"
     wait_for_text "$box" || fail "the box shows no text"
+    [ -n "$(window_named Veltrane)" ] && shown=yes || shown=no
+    [ "$shown" = "$beside" ] || fail "a game window beside the box: $shown, expected $beside"
     sleep 0.5
     kill -0 "$game_pid" 2>/dev/null || fail "the game did not wait for the box"
     for _ in $(seq 10); do
