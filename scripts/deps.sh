@@ -13,6 +13,8 @@ PACKAGES=(
   xvfb xdotool x11-utils imagemagick python3
   xfonts-base
 )
+# The validators of the menu entry and the AppStream metainfo, for the install tests.
+PACKAGES+=(desktop-file-utils appstream)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

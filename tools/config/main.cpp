@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,10 @@ bool read_file(const char* path, ConfigData& c, long* size) {
 // Writes a temporary file beside the target, then renames it over the target, so a reader never
 // sees half a file.
 bool write_file_atomically(const char* path, const ConfigData& c) {
+  // A file reached through a link (the installed game's run folder links the player's own
+  // settings) is replaced where the link points, so that the link stays.
+  char target[PATH_MAX];
+  if (realpath(path, target)) path = target;
   std::string tmp = std::string(path) + ".tmp" + std::to_string(getpid());
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
