@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ai/ai_pass.h"
+#include "app/main_loop.h"
+#include "app/start_up.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "flow/game_states.h"
@@ -23,7 +25,8 @@
 #include "platform/window.h"
 #include "replay.h"
 #include "script.h"
-#include "shell/main_loop.h"
+#include "shell/pacing.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 
 namespace {

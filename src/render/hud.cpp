@@ -10,11 +10,12 @@
 #include "flow/missions.h"
 #include "flow/objectives.h"
 #include "platform/gfx.h"
-#include "render/device.h"
 #include "render/effects_render.h"
 #include "render/frame.h"
-#include "shell/main_loop.h"
+#include "render/model_render.h"
+#include "shell/pacing.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 #include "world/collision.h"
 
 namespace {
@@ -68,10 +69,6 @@ const Line SCOPE_CROSS[] = {
 // The four red strokes of crosshair style 0.
 const Line CROSS_STROKES[] = {
     {317, 240, 306, 240}, {320, 237, 320, 226}, {323, 240, 334, 240}, {320, 243, 320, 254}};
-
-bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
-
-int weapon_in_hand(const Human& p) { return p.weapon[p.slot == 1 ? 1 : 0]; }
 
 void fill_screen(int r, int g, int b, int a) { fill_rect(0, 0, 640, 480, r, g, b, a); }
 

@@ -8,7 +8,7 @@
 #include "flow/objectives.h"
 #include "platform/input.h"
 #include "render/effects_render.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/settings.h"
 
 namespace {

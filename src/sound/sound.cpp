@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/audio.h"
-#include "render/frame.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 
 SoundLibrary sound_library;
 

@@ -1,6 +1,7 @@
 # The game binary in a real X window under Xvfb, and without any display.
-# The window and input tests feed the layer with SDL events of their own.
-target_link_libraries(test_platform PRIVATE PkgConfig::SDL2)
+# The window and input tests feed the layer with SDL events of their own; the mesh tests write
+# compressed .x files themselves.
+target_link_libraries(test_platform PRIVATE PkgConfig::SDL2 ZLIB::ZLIB)
 foreach(case no-config-headless no-config-box own-box own-box-graphics window)
   add_test(NAME platform.window.${case}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/platform/window_test.sh ${case}

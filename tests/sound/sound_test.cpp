@@ -10,9 +10,9 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
-#include "render/frame.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/camera.h"
 
 namespace {
 
