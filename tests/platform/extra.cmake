@@ -1,6 +1,6 @@
 # The game binary in a real X window under Xvfb, and without any display.
-# The window and input tests feed the layer with SDL events of their own; the mesh tests write
-# compressed .x files themselves.
+# The window and input tests feed the layer with SDL events of their own; the mesh and picture
+# tests write compressed .x and PNG files themselves.
 target_link_libraries(test_platform PRIVATE PkgConfig::SDL2 ZLIB::ZLIB)
 foreach(case no-config-headless no-config-box own-box own-box-graphics window options-file)
   add_test(NAME platform.window.${case}
