@@ -19,10 +19,12 @@ class Cast:
             self.profiles[key] = lab
         return self.profiles[key]
 
-    def add(self, where, yaw, htype, team, behave=('watch',), label=None, one_weapon=False, player=False, delay=0):
+    def add(self, where, yaw, htype, team, behave=('watch',), label=None, one_weapon=False, player=False, delay=0, arm=None):
         """behave: ('watch',) ('hold',) ('face', yaw) ('patrol', [spots], action) ('path', [spots], action, last)
         ('follow', leader) ('fork', [spotsA], [spotsB]) ('rush', [spots]). delay: seconds to stand
-        facing `yaw` at `where` before the route begins (in steps of a face-and-wait point, 5 s)."""
+        facing `yaw` at `where` before the route begins (in steps of a face-and-wait point, 5 s).
+        arm: a weapon row laid at the character's feet, which a character with an empty hand
+        picks up on the first frame (a civilian with a gun: the clumsiest of shots)."""
         ms = self.ms
         self.n += 1
         # The case bomb goes off as it leaves the hand (a fuse of one frame): whoever throws it dies
@@ -64,6 +66,11 @@ class Cast:
             raise ValueError(kind)
         for i in range(int(math.ceil(delay / 5.0))):
             route = ms.route('%sd%d' % (label, i), where, 'face', route, yaw)
+        if arm:
+            if texts.in_hand(htype, one_weapon):
+                raise SystemExit('%s/%s: type %d has a weapon in hand and picks nothing up' % (ms.m.name, ms.base, htype))
+            ms.weapon(where, arm, min(255, 3 * texts.MAGAZINES[arm]))
+            ms.armed[label] = arm
         ms.human(label, where, yaw, prof, route, player=player, one_weapon=one_weapon)
         self.members.append((label, where, team))
         if team != 0:

@@ -152,6 +152,7 @@ class Mission:
         self.types = {}     # profile label -> (character type, team)
         self.placed = []    # (label, profile label, one_weapon, player) of every character placed
         self.story_text = None
+        self.armed = {}     # label -> the weapon laid at that character's feet
 
     def note(self, text):
         self.pts.append('')
@@ -173,7 +174,7 @@ class Mission:
             if i: lines.append('')
             lines += texts.wrap(p)
         player = [p for p in self.placed if p[3]]
-        them = [(self.types[prof][0], one) for lab, prof, one, pl in self.placed
+        them = [(self.types[prof][0], one, self.armed.get(lab)) for lab, prof, one, pl in self.placed
                 if not pl and self.types[prof][1] != 0]
         lines.append('')
         if player:
@@ -394,7 +395,9 @@ class Mission:
                 pos.insert(best[1], q); spots.insert(best[1], e)
         self.pl_written = True
         self.note('the player\'s route (for the autoplay runner: walking, so that it stops to fight, or rushing past): the objectives and every opponent\'s post')
-        self.patrol('pl', spots, getattr(self, 'player_action', 'walk') if visit_opponents else action)
+        act = getattr(self, 'player_action', 'walk') if visit_opponents else action
+        yaw = getattr(self, 'player_yaw', None)
+        self.patrol('pl', spots, act, yaws=[yaw] * len(spots) if yaw is not None else None)
 
     def write(self):
         d = os.path.join(CONTENT, self.m.folder, self.m.name)

@@ -63,13 +63,27 @@ SKINS = {
     27: 'a blue striped shirt', 28: 'a tan shirt and dark glasses', 29: 'a red jacket',
 }
 
+# magazine sizes, from the game's weapon table
+def _read_magazines():
+    import glob, os, re
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+    path = (glob.glob(os.path.join(root, 'src', '**', 'tables.cpp'), recursive=True) or [None])[0]
+    text = open(path).read()
+    table = text[text.index('weapon_table'):]
+    table = table[:table.index('};')]
+    return {int(m.group(2)): int(m.group(1).split(',')[4]) for m in re.finditer(r'\{([^\n]*)\},\s*//\s*(\d+)', table)}
+
+MAGAZINES = _read_magazines()
+
 def weapons_of(htype, one_weapon=False):
     skin, w0, w1, kind = TYPES[htype]
     return [w for w in (w0, 0 if one_weapon else w1) if w]
 
-def in_hand(htype, one_weapon=False):
-    """The weapon a character of this type raises first (slot 1, else slot 0 once it switches)."""
+def in_hand(htype, one_weapon=False, arm=None):
+    """The weapon a character of this type raises first (slot 1, else slot 0 once it switches;
+    a weapon picked up at its feet goes to the empty slot 1)."""
     skin, w0, w1, kind = TYPES[htype]
+    if arm: return arm
     return w1 if w1 and not one_weapon else w0
 
 def wears(htype):
@@ -97,20 +111,21 @@ KINDS = {'pistol': ('a pistol', 'pistols'), 'SMG': ('an SMG', 'SMGs'), 'rifle': 
 KIND_ORDER = ['machine gun', 'sniper', 'rifle', 'shotgun', 'SMG', 'pistol']
 
 def threats(opponents):
-    """opponents: (type, one_weapon) of every character of another side the mission places: how
-    many, and the kinds of weapon they hold."""
+    """opponents: (type, one_weapon, weapon picked up or None) of every character of another side
+    the mission places: how many, and the kinds of weapon they hold."""
     if not opponents: return ''
     groups = []
-    robots = [t for t, one in opponents if TYPES[t][3] == 1]
+    robots = [t for t, one, arm in opponents if TYPES[t][3] == 1]
     if robots:
-        gun = WEAPONS[in_hand(robots[0])][0]
+        t, one, arm = [o for o in opponents if TYPES[o[0]][3] == 1][0]
+        gun = WEAPONS[in_hand(t, one)][0]
         groups.append(('the robot' if len(robots) == 1 else '%s robots' % count_word(len(robots))) + ' with ' + gun)
-    biters = [t for t, one in opponents if TYPES[t][3] == 2]
+    biters = [t for t, one, arm in opponents if TYPES[t][3] == 2]
     if biters: groups.append('%s zombie%s' % (count_word(len(biters)), 's' if len(biters) > 1 else ''))
     kinds, unarmed = {}, 0
-    for t, one in opponents:
+    for t, one, arm in opponents:
         if TYPES[t][3]: continue
-        w = in_hand(t, one)
+        w = in_hand(t, one, arm)
         if w: kinds[WEAPONS[w][2]] = kinds.get(WEAPONS[w][2], 0) + 1
         else: unarmed += 1
     n = sum(kinds.values())
