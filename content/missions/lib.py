@@ -397,7 +397,9 @@ class Mission:
         self.note('the player\'s route (for the autoplay runner: walking, so that it stops to fight, or rushing past): the objectives and every opponent\'s post')
         act = getattr(self, 'player_action', 'walk') if visit_opponents else action
         yaw = getattr(self, 'player_yaw', None)
-        self.patrol('pl', spots, act, yaws=[yaw] * len(spots) if yaw is not None else None)
+        # a route that ends on a post: the last point watches instead of looping back
+        acts = [act] * (len(spots) - 1) + ['watch'] if getattr(self, 'player_post', False) else None
+        self.patrol('pl', spots, act, actions=acts, yaws=[yaw] * len(spots) if yaw is not None else None)
 
     def write(self):
         d = os.path.join(CONTENT, self.m.folder, self.m.name)

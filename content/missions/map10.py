@@ -49,11 +49,11 @@ def build():
              'south-west block. Come down the north alley tonight, walk in and kill him. His '
              'enforcer keeps the bar door.')
     c = Cast(ms)
-    ms.patrol('pl', ['n3', 'n1', 'x', 's1', 'bar_door', 'bar', 'bar2'], 'walk')
-    ms.human('player', 'n3', 180, c.prof(5, 0), 'pl_0', player=True)
+    ms.patrol('pl', ['n2', 'n1', 'x', 's1', 'bar_door', 'bar', 'bar2'], 'walk')
+    ms.human('player', 'n2', 180, c.prof(5, 0), 'pl_0', player=True)
     t = c.add('bar', 90, 34, 1, ('patrol', ['bar', 'bar2']), label='shark')
     for sp, yaw, ty, b in (('bar_door', 180, 11, ('watch',)), ('esc_top', 0, 37, ('watch',)),
-                           ('s2', 180, 35, ('hold',))):
+                           ('shed', 180, 35, ('hold',))):
         c.add(sp, yaw, ty, 1, b)
     kill_target(ms, c, t, 'Kill the loan shark in the back room of the bar.')
     finish(ms, c); ms.write()

@@ -64,17 +64,15 @@ def build():
 
     ms = Mission(m, 'ext2', 'extermination', sky=5)
     ms.story('SCHOOL EXTERMINATION 2',
-             'Evening. A second gang came to collect what the first one hid in the gym. Stop all '
-             'of them. Hold the west end of the corridor and let them come to you.')
+             'Evening. A second gang came to collect what the first one hid in the gym, and holds '
+             'the school while they search. Stop all of them; one keeps watch in the bike shed '
+             'and will come looking.')
     c = Cast(ms)
-    ms.hold_ground = True
-    ms.player_yaw = 90  # watching down the corridor
-    ms.patrol('pl', ['cor_w'], 'watch')
+    ms.patrol('pl', ['cor_w', 'cor_m', 'gym', 'gym2', 'cor_e', 'c3', 'c2', 'c1', 'yard', 'yard_e'], 'walk')
     ms.human('player', 'cor_w', 90, c.prof(26, 0), 'pl_0', player=True)
-    c.add('gym', 180, 35, 1, ('rush', ['gym', 'cor_m', 'cor_w']), delay=20)
-    c.add('c3', 180, 12, 1, ('rush', ['c3', 'cor_e', 'cor_w']), delay=40)
-    c.add('e_out', 270, 38, 1, ('path', ['e_out', 'cor_e', 'cor_m', 'cor_w'], 'walk', 'hold'), delay=60)
-    c.add('shed', 180, 34, 1, ('path', ['shed', 'yard', 'cor_m', 'cor_w'], 'walk', 'hold'), delay=80)
+    for sp, yaw, t, b in (('gym2', 180, 35, ('hold',)), ('c3b', 0, 12, ('hold',)), ('c2b', 0, 11, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    c.add('shed', 180, 38, 1, ('path', ['shed', 'yard', 'cor_m', 'cor_w'], 'walk', 'hold'), delay=60)
     extermination(ms, c)
     finish(ms, c); ms.write()
 

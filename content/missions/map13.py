@@ -101,12 +101,12 @@ def all_missions(m):
     ms.story('MAZE: CAPTURE',
              'A moonless night. A courier dropped a case on the stone plinth near the centre of the '
              'maze. Fetch it with your free hand and carry it to the north-east corner, where a '
-             'car waits. Guards walk the paths beyond the plinth.')
+             'car waits. Guards hold the corners of the maze.')
     cst = Cast(ms)
     ms.hold_ground = True  # to the plinth first, then on to the car
     ms.patrol('pl', [sc(1, 0), sc(3, 3), (-35, 22, 3), (-35, 48, 3), sc(5, 5), sc(7, 7), 'north_gate'], 'walk')
     ms.human('player', sc(1, 0), 0, cst.prof(7, 0), 'pl_0', player=True)
-    for sp, t, b in ((sc(5, 5), 35, ('hold',)), (sc(6, 6), 11, ('hold',)), (sc(7, 6), 12, ('watch',))):
+    for sp, t, b in ((sc(6, 2), 35, ('hold',)), (sc(2, 6), 11, ('hold',)), (sc(7, 6), 12, ('watch',))):
         cst.add(sp, 0, t, 1, b)
     capture(ms, cst, 'player', 'plinth', 'north_gate', 'Carry the case to the north-east corner.')
     finish(ms, cst); ms.write()

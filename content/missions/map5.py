@@ -15,8 +15,9 @@ def build():
     m.room(-310, -310, 310, 310, -10, 64, 2, t=10, note='outer rock')
     m.comment('four chambers joined by corridors: walls split the cave into a grid')
     # walls along x at z=-100 and z=100, along z at x=-100 and x=100, each with door gaps
-    m.wall_x(-305, 305, -100, 0, 44, 0, t=10, doors=[(-200, 30, 30), (0, 40, 32), (200, 20, 28)], note='south chamber wall')
-    m.wall_x(-305, 305, 100, 0, 44, 0, t=10, doors=[(-200, 20, 28), (0, 40, 32), (200, 30, 30)], note='north chamber wall')
+    # the doors of the two walls are staggered: no line of sight runs through both
+    m.wall_x(-305, 305, -100, 0, 44, 0, t=10, doors=[(-230, 30, 30), (-30, 40, 32), (170, 20, 28)], note='south chamber wall')
+    m.wall_x(-305, 305, 100, 0, 44, 0, t=10, doors=[(-170, 20, 28), (30, 40, 32), (230, 30, 30)], note='north chamber wall')
     m.wall_z(-95, 95, -100, 0, 44, 0, t=10, doors=[(0, 30, 30)], note='west chamber wall')
     m.wall_z(-95, 95, 100, 0, 44, 0, t=10, doors=[(-50, 20, 28), (50, 20, 28)], note='east chamber wall')
     m.wall_z(-295, -105, 0, 0, 44, 2, t=10, doors=[(-200, 24, 30)], note='south split')
@@ -60,7 +61,7 @@ def build():
              'them down. They do not shoot: they walk at you and bite, and they take a lot of '
              'lead. Keep moving, keep your distance.')
     c = Cast(ms)
-    ms.patrol('pl', ['sw3', 'sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se'], 'walk')
+    ms.patrol('pl', ['sw3', 'sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se', 'e', 'ne', 'n', 'nw', 'w'], 'walk')
     ms.human('player', 'sw3', 90, c.prof(27, 0), 'pl_0', player=True)
     for sp, t in (('se', 29), ('ne', 31), ('nw', 32)):
         c.add(sp, 0, t, 1, ('patrol', [sp, {'se': 'e', 'ne': 'n', 'nw': 'n'}[sp]]))
@@ -74,27 +75,27 @@ def build():
              'them will come looking for him.')
     c = Cast(ms)
     ms.patrol('pl', ['w2', 'w', 'sw', 'sw2', 'se2', 'se', 'e', 'ne', 'n', 'nw'], 'walk')
-    ms.human('player', 'w2', 90, c.prof(8, 0), 'pl_0', player=True)
+    ms.human('player', 'w2', 90, c.prof(3, 0), 'pl_0', player=True)
     eng = c.add((-250, 0), 90, 19, 0, ('follow', 'player'), label='engineer')
     c.add('se', 0, 11, 1, ('hold',))
     c.add('ne', 90, 12, 1, ('hold',))
-    c.add('nw', 0, 37, 1, ('patrol', ['nw', 'n']))
     c.add('e2', 0, 38, 1, ('path', ['e2', 'e', 'pit', 'w'], 'walk', 'hold'), delay=60)
     defend(ms, c, eng, 'Keep the engineer alive. He follows you.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext3', 'extermination', sky=0)
     ms.story('UNDERGROUND EXTERMINATION 3',
-             'Mercenaries guard a deal in the works; their robot walks the north chambers with an '
-             'SMG. Four of our men come with you. The robot shrugs off a lot of fire: keep it '
-             'busy from several sides. A second M249 lies in the south-east.')
+             'Mercenaries guard a deal in the works; their robot, with an SMG, keeps the pit hall. '
+             'Six machine gunners come with you. The robot shrugs off a lot of fire: go in '
+             'together through the wide south door and keep it busy from several sides.')
     c = Cast(ms)
-    ms.patrol('pl', ['s', 'se2', 'se', 'e', 'hall_e', 'pit', 'hall_w', 'w', 'nw', 'ne'], 'walk')
-    ms.human('player', 's', 0, c.prof(27, 0), 'pl_0', player=True)
-    for i, (x, z, t) in enumerate(((-60, -285, 3), (-20, -285, 3), (-60, -250, 3), (-20, -250, 9))):
+    ms.hold_ground = True  # the guards on the way, then in by the south door of the robot's chamber
+    ms.patrol('pl', ['sw3', 'sw', 'se2', 'se', 'e', 'se2', (-30, -130), 'pit_s', 'pit', 'pit_n', 'ne', 'n', 'nw'], 'walk')
+    ms.human('player', 'sw3', 90, c.prof(27, 0), 'pl_0', player=True)
+    for i, (x, z, t) in enumerate(((-285, -135, 27), (-285, -165, 27), (-255, -135, 27), (-255, -165, 27), (-285, -120, 27), (-255, -120, 27))):
         c.add((x, z), 0, t, 0, ('follow', 'player'), label='mate%d' % i)
     ms.weapon((170, -200), 12, 200)
-    c.add('ne', 180, 10, 1, ('patrol', ['ne', 'n', 'nw', 'n']), one_weapon=True)
+    c.add('pit_n', 0, 10, 1, ('hold',), one_weapon=True)
     c.add('hall_e', 90, 38, 1, ('hold',))
     c.add('e', 0, 34, 1, ('hold',))
     extermination(ms, c)

@@ -61,13 +61,13 @@ def build():
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
     ms.story('SUBWAY STATION: KILL THE TARGET',
-             'An assassin with a red jacket and white hair will step off the train on the south '
+             'An assassin in olive camouflage and a scarf will step off the train on the south '
              'platform and walk to the kiosk with a minder. Stop him before he reaches the '
-             'street. He is a crack shot with a silenced SMG.')
+             'street. He carries a silenced SMG.')
     c = Cast(ms)
     ms.patrol('pl', ['ne', 'n4', 'track_e', 'se', 's4', 's3', 's2', 's1', 'sw'], 'walk')
     ms.human('player', 'ne', 270, c.prof(39, 0), 'pl_0', player=True)
-    tgt = c.add('s1', 90, 42, 1, ('path', ['s1', 's2', 's3', 's4', 'kiosk'], 'walk', 'watch'), label='assassin', delay=15)
+    tgt = c.add('s1', 90, 35, 1, ('path', ['s1', 's2', 's3', 's4', 'kiosk'], 'walk', 'watch'), label='assassin', delay=15)
     c.add((-170, -80, 10), 90, 37, 1, ('follow', 'assassin'))
     c.add('n1', 270, 38, 1, ('hold',))
     kill_target(ms, c, tgt, 'Kill the assassin before he gets to the kiosk.')

@@ -102,15 +102,20 @@ def build():
                 [('street_w', 90, 28, 1, ('hold',)), ('corner_se', 270, 34, 1, ('hold',)),
                  ('st_in', 180, 38, 1, ('hold',)), ('east_mid', 180, 12, 1, ('path', ['east_mid', 'street_se', 'shop_in'], 'walk', 'hold'), dict(delay=50))])
 
-    def kt_mission(base, sky, ttype, tspot, tbeh, text, story, guards, player_spot, yaw, ptype, mates=(), one=False):
+    def kt_mission(base, sky, ttype, tspot, tbeh, text, story, guards, player_spot, yaw, ptype, mates=(), one=False, post=None):
         ms = Mission(m, base, 'kill the target', sky=sky)
         ms.story(*story)
         c = Cast(ms)
-        ms.patrol('pl', [player_spot, 'plaza', tspot], 'walk')
+        if post:  # the team takes up a post and lets the target walk into its fire
+            ms.hold_ground = ms.player_post = True
+            ms.player_yaw = post[1]
+            ms.patrol('pl', [player_spot] + post[0], 'walk')
+        else:
+            ms.patrol('pl', [player_spot, 'plaza', tspot], 'walk')
         ms.human('player', player_spot, yaw, c.prof(ptype, 0), 'pl_0', player=True)
         x, y, z = m.spots[player_spot]
-        for i, t in enumerate(mates):
-            c.add((x + 15 * (i % 2 * 2 - 1), z - 12 * (i // 2 + 1), y), yaw, t, 0, ('follow', 'player'), label='mate%d' % i)
+        for i, (t, at) in enumerate(mates):
+            c.add(at, yaw, t, 0, ('follow', 'player'), label='mate%d' % i)
         t = c.add(tspot, 180, ttype, 1, tbeh, label='target', one_weapon=one)
         for g in guards: c.add(*g[:5], **g[5] if len(g) > 5 else {})
         kill_target(ms, c, t, text)
@@ -134,11 +139,14 @@ def build():
                 'pistol at hand. Kill him before his bombs leave the shop.'),
                [('shop_in', 0, 34, 1, ('watch',)), ('street_sw', 90, 37, 1, ('hold',)), ('plaza', 180, 38, 1, ('patrol', ['plaza', 'plaza_e']))],
                'corner_ne', 180, 5)
-    kt_mission('kt4', 5, 10, 'street_e', ('patrol', ['street_e', 'corner_ne', 'street_ne', 'east_mid']), 'Destroy the robot walking the east street.',
+    kt_mission('kt4', 5, 10, 'plaza_n', ('hold',), 'Destroy the robot in the plaza.',
                ('URBAN: KILL THE TARGET 4',
-                'A stolen police robot walks the east street with an SMG. Two officers come with you; '
-                'it shrugs off a lot of fire, so keep it busy from several sides.'),
-               [('st_door', 90, 11, 1, ('hold',)), ('street_ne', 270, 12, 1, ('watch',))], 'street_w', 0, 27, mates=(9, 9), one=True)
+                'A stolen police robot guards the plaza with an SMG. It shrugs off a lot of fire: six '
+                'machine gunners come with you. Go in together from the south-east and hit it '
+                'from every side at once.'),
+               [('flats_in', 90, 11, 1, ('hold',)), ('st_in', 270, 12, 1, ('hold',))], 'corner_se', 270, 27,
+               mates=[(27, (370 - dx, -370 + dz, 0)) for dx, dz in ((0, 15), (15, 15), (0, 30), (15, 30), (0, 45), (15, 45))], one=True,
+               post=([(130, -370), 'street_se', 'plaza_e', 'plaza', 'plaza_n', 'plaza_w'], 0))
 
     ms = Mission(m, 'cap', 'capture', sky=2)
     ms.story('URBAN: CAPTURE',

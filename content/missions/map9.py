@@ -55,8 +55,8 @@ def build():
              'Two against one. Two gunmen will rush you from the north end once the sun is down, '
              'one after the other. A machine gun lies behind the centre wall.')
     c = Cast(ms)
-    ms.patrol('pl', ['s_stand', 's_e', 's_mid', 'mid_w', 'n_w', 'n_mid', 'mid_e', 's_e'], 'walk')
-    ms.human('player', 's_stand', 0, c.prof(26, 0), 'pl_0', player=True)
+    ms.patrol('pl', [(-100, -230, 15), 's_e', 's_mid', 'mid_w', 'n_w', 'n_mid', 'mid_e', 's_e'], 'walk')
+    ms.human('player', (-100, -230, 15), 0, c.prof(26, 0), 'pl_0', player=True)
     ms.weapon((0, -14), 12, 200)
     c.add('n_stand', 180, 37, 1, ('rush', ['n_stand', 'n_w', 'mid_w', 's_w']), delay=15)
     c.add('n_e', 180, 35, 1, ('rush', ['n_e', 'mid_e', 's_e']), delay=40)
