@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/device.h"
+#include "render/screen_layout.h"
 #include "shell/main_loop.h"
 #include "shell/messages.h"
 #include "shell/random.h"
@@ -39,7 +40,7 @@ bool start_up() {
     release_device();
     return false;
   }
-  create_font(0, 18);
+  create_font(0, TEXT_FONT_HEIGHT);
   load_fixed_models();
   start_sound(main_window);
   find_addons();
