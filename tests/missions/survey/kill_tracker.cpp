@@ -50,8 +50,14 @@ bool struck_down(int i) {
 
 void record(int victim, int killer, KillCause cause) {
   if (kill_log.count >= MAX_TRACKED_KILLS) return;
-  kill_log.kills[kill_log.count++] = {mission_frames, static_cast<int8_t>(victim),
-                            static_cast<int8_t>(killer), role_of(victim), role_of(killer), cause};
+  bool known = killer >= 0 && killer < MAX_HUMANS;
+  const Human& v = humans[victim];
+  const Human& k = humans[known ? killer : victim];
+  auto file_units = [](float f) { return static_cast<int16_t>(f * 10); };
+  kill_log.kills[kill_log.count++] = {
+      mission_frames, static_cast<int8_t>(victim), static_cast<int8_t>(killer), v.type,
+      static_cast<int8_t>(known ? k.type : -1), file_units(v.x), file_units(v.z),
+      file_units(k.x), file_units(k.z), role_of(victim), role_of(killer), cause};
 }
 
 float squared(float v) { return v * v; }

@@ -19,6 +19,8 @@ enum KillRole : uint8_t { ROLE_PLAYER, ROLE_ALLY, ROLE_OPPONENT, ROLE_NOBODY };
 struct Kill {
   int32_t frame;  // mission frame
   int8_t victim, killer;  // character indices; killer -1 when nobody (a fall)
+  int8_t victim_type, killer_type;  // character types; killer_type -1 with no killer
+  int16_t victim_x, victim_z, killer_x, killer_z;  // where they stood, file units
   KillRole victim_role, killer_role;
   KillCause cause;
 };

@@ -3,15 +3,19 @@
 // per mission; exits 1 when a rule of survey_rules.h is broken (each is named on standard error).
 //
 //   veltrane-survey [--dir GAME_DIR] [--jobs N] [--idle-seeds N] [--autoplay-seeds N]
-//                   [--frames N] [--rows LIST] [--no-addons] [--markdown FILE]
+//                   [--frames N] [--rows LIST] [--no-addons] [--runs] [--markdown FILE]
+//
+// --runs adds a line per run: how it ended and who struck whom down (role letter and character
+// type), and when.
 //
 // Seeds run from 1; a run seeded S is the runner's --seed S run of that mission (with --autoplay
 // for the autoplay runs). An add-on is playable when its point file starts an objective script
 // (the galleries, scenes to look at, start none). Every run is a process of its own, forked from
-// one that has started the game up, as many at a time as --jobs (default: the cores); each sends
+// one that has started the game up, as many at a time as --jobs (default: the cores it may use); each sends
 // its record back through one pipe, in a single write small enough to arrive whole.
 #include <limits.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +54,7 @@ struct Options {
   int frames = 20000;
   std::vector<int> rows;  // empty: all
   bool addons = true;
+  bool runs = false;
   std::string markdown;
 };
 
@@ -88,17 +93,23 @@ bool parse_options(int argc, char** argv, Options& o) {
     else if (a == "--frames") ok = number(o.frames, 1);
     else if (a == "--rows" && v) ok = parse_rows(argv[++i], o.rows);
     else if (a == "--no-addons") o.addons = false;
+    else if (a == "--runs") o.runs = true;
     else if (a == "--markdown" && v) o.markdown = argv[++i];
     else ok = false;
     if (!ok) {
       std::fprintf(stderr,
                    "usage: veltrane-survey [--dir GAME_DIR] [--jobs N] [--idle-seeds N] "
-                   "[--autoplay-seeds N] [--frames N] [--rows LIST] [--no-addons] "
+                   "[--autoplay-seeds N] [--frames N] [--rows LIST] [--no-addons] [--runs] "
                    "[--markdown FILE]\n");
       return false;
     }
   }
-  if (o.jobs == 0) o.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+  if (o.jobs == 0) {
+    // The cores this process may run on (taskset and CI limits included), not all of the machine's.
+    cpu_set_t set;
+    o.jobs = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    if (o.jobs < 1) o.jobs = 1;
+  }
   return true;
 }
 
@@ -107,12 +118,15 @@ bool start_headless(const Options& o) {
     std::fprintf(stderr, "veltrane-survey: cannot enter %s\n", o.dir.c_str());
     return false;
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent, whatever the machine's sound card
   dialog_use_stderr_only(true);
   gfx_use_null_backend(true);
   clock_use_fake(true);
   input_use_script(true);
-  if (!read_settings("config.dat") || !start_up()) return false;
+  // Silent: the sound library plays from a thread of its own, and a forked run must not inherit a
+  // lock that thread held. Sound draws no random numbers, so the runs play as the runner's do.
+  if (!read_settings("config.dat")) return false;
+  config.sound_on = 0;
+  if (!start_up()) return false;
   config.frame_skip = 0;
   return true;
 }
@@ -262,6 +276,7 @@ int main(int argc, char** argv) {
   bool complete = run_all(jobs, missions, o.jobs, o.frames);
   sort_by_seed(missions);
   std::vector<std::string> broken = broken_rules(missions);
+  if (o.runs) std::printf("%s\n", survey_runs(missions).c_str());
   std::printf("%s\n%s", survey_table(missions, false).c_str(), survey_variety(missions).c_str());
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("%zu missions, %zu runs, %d processes at a time, %.0f s\n", missions.size(),

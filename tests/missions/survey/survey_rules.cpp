@@ -233,6 +233,27 @@ std::string survey_table(const std::vector<MissionRuns>& missions, bool markdown
   return out;
 }
 
+std::string survey_runs(const std::vector<MissionRuns>& missions) {
+  std::string out;
+  for (const MissionRuns& m : missions)
+    for (const std::vector<RunRecord>* runs : {&m.autoplay, &m.idle})
+      for (const RunRecord& r : *runs) {
+        const char* result = r.result == RESULT_SUCCESS ? "won" : r.result == RESULT_FAILURE ? "lost" : "open";
+        out += format("%-16s %-8s seed %2u %-4s %6.1f s, rounds %3d, ends at (%d,%d):", m.name.c_str(),
+                      mode_name(r), r.seed, result, seconds(r.mission_frames), r.rounds_left,
+                      r.end_x, r.end_z);
+        for (int k = 0; k < r.kills.count; ++k) {
+          const Kill& kill = r.kills.kills[k];
+          out += format(" %c%d(%d,%d)>%c%d(%d,%d)%s@%.0f", role_letter(kill.killer_role),
+                        kill.killer_type, kill.killer_x, kill.killer_z, role_letter(kill.victim_role),
+                        kill.victim_type, kill.victim_x, kill.victim_z, cause_mark(kill.cause),
+                        seconds(kill.frame));
+        }
+        out += "\n";
+      }
+  return out;
+}
+
 std::string survey_variety(const std::vector<MissionRuns>& missions) {
   std::map<Loadout, std::vector<std::string>> loadouts;
   for (const MissionRuns& m : missions)

@@ -37,6 +37,9 @@ std::vector<std::string> broken_rules(const std::vector<MissionRuns>& missions);
 // The table, one row per mission: plain text for the terminal or a Markdown table.
 std::string survey_table(const std::vector<MissionRuns>& missions, bool markdown);
 
+// Every run of every mission, a line each: how it ended and who struck whom down when.
+std::string survey_runs(const std::vector<MissionRuns>& missions);
+
 // The loadouts and starts over the built-in missions, a few lines.
 std::string survey_variety(const std::vector<MissionRuns>& missions);
 

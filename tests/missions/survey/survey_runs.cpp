@@ -68,6 +68,8 @@ RunRecord play_run(const SurveyMission& mission, bool autoplay, unsigned seed, i
   r.result = mission_result;
   r.mission_frames = mission_frames;
   r.opponents_standing = opponents_standing();
+  r.end_x = static_cast<int32_t>(humans[player].x * 10);
+  r.end_z = static_cast<int32_t>(humans[player].z * 10);
   r.kills = tracked_kills();
   return r;
 }

@@ -28,6 +28,7 @@ struct RunRecord {
   int32_t opponents_at_start;
   int8_t weapons[2];         // the player's at the start
   float start_x, start_z, start_yaw;  // the player's start, world units and radians
+  int32_t end_x, end_z;      // where the player stood at the end, file units
   KillLog kills;
 };
 
