@@ -9,12 +9,13 @@ def info(name, text):
 
 def harbour():
     m = Map('harbour', 'HARBOUR NIGHT', folder='addons')
-    m.texture(0, 'quay.bmp', 'concrete', (120, 120, 118), (70, 70, 68))
-    m.texture(1, 'water.bmp', 'metal', (30, 60, 90), (10, 25, 45))
-    m.texture(2, 'cont_g.bmp', 'metal', (60, 120, 60), (30, 60, 30))
-    m.texture(3, 'cont_y.bmp', 'metal', (190, 160, 40), (100, 80, 20))
-    m.texture(4, 'brick.bmp', 'brick', (110, 60, 50), (140, 135, 125))
-    m.texture(5, 'wood.bmp', 'wood', (110, 80, 50), (60, 42, 25))
+    # A dark night on the quay: the colours as the night leaves them.
+    m.texture(0, 'quay.bmp', 'concrete', (120, 120, 118), (70, 70, 68), dim=0.7)
+    m.texture(1, 'water.bmp', 'metal', (30, 60, 90), (10, 25, 45), dim=0.7)
+    m.texture(2, 'cont_g.bmp', 'metal', (60, 120, 60), (30, 60, 30), dim=0.7)
+    m.texture(3, 'cont_y.bmp', 'metal', (190, 160, 40), (100, 80, 20), dim=0.7)
+    m.texture(4, 'brick.bmp', 'brick', (110, 60, 50), (140, 135, 125), dim=0.7)
+    m.texture(5, 'wood.bmp', 'wood', (110, 80, 50), (60, 42, 25), dim=0.7)
     m.comment('a quay between the harbour basin (south) and the sheds (north)')
     m.ground(-300, -300, 300, 300, 0)
     m.room(-310, -310, 310, 310, -10, 40, 4, t=10, note='harbour wall')

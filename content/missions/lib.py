@@ -15,7 +15,10 @@ class Map:
         self.uvscale = uvscale
         self.spots = {}
 
-    def texture(self, i, name, pattern, rgb, rgb2=None):
+    def texture(self, i, name, pattern, rgb, rgb2=None, dim=1.0):
+        """dim: the colours scaled down, for a map only ever played at night."""
+        rgb = tuple(round(v * dim) for v in rgb)
+        if rgb2 is not None: rgb2 = tuple(round(v * dim) for v in rgb2)
         c = ' '.join(str(v) for v in rgb) + ('' if rgb2 is None else ' ' + ' '.join(str(v) for v in rgb2))
         self.lines.append('texture %d %s %s %s' % (i, name, pattern, c))
         self.ntex = max(self.ntex, i + 1)

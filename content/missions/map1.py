@@ -96,7 +96,8 @@ def build():
     c = Cast(ms)
     ms.patrol('pl', ['office', 'hall_w', 'hall_m', 'hall_e', 'gate', 'court_e', 'court_n'], 'walk')
     ms.human('player', 'office2', 180, c.prof(39, 0), 'pl_0', player=True)
-    witness = c.add('office', 0, 15, 0, ('follow', 'player'), label='witness')
+    # Beside the player, out of the first picture.
+    witness = c.add((-145, 85), 180, 15, 0, ('follow', 'player'), label='witness')
     c.add('gate', 0, 12, 1, ('path', ['gate', 'hall_m', 'hall_w'], 'walk', 'hold'), delay=20)
     c.add('court_e', 270, 11, 1, ('path', ['court_e', 'hall_e', 'hall_m'], 'walk', 'hold'), delay=30)
     c.add('court_n', 180, 38, 1, ('patrol', ['court_n', 'van']))

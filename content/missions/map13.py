@@ -30,11 +30,14 @@ def carve():
 
 def build():
     m = Map('map13', 'MAZE')
-    m.texture(0, 'gravel.bmp', 'sand', (150, 140, 120), (100, 92, 78))
-    m.texture(1, 'hedge.bmp', 'grass', (50, 100, 45), (20, 55, 20))
-    m.texture(2, 'stone.bmp', 'stone', (160, 155, 145), (95, 90, 82))
-    m.texture(3, 'concrete.bmp', 'concrete', (150, 150, 148), (90, 90, 88))
-    m.texture(4, 'wood.bmp', 'wood', (140, 100, 60), (85, 58, 32))
+    # Every maze mission is played after dark, under a burning sky or a moonless one: the hedges and the
+    # gravel are painted in the colours they have then.
+    NIGHT = 0.6
+    m.texture(0, 'gravel.bmp', 'sand', (150, 140, 120), (100, 92, 78), dim=NIGHT)
+    m.texture(1, 'hedge.bmp', 'grass', (50, 100, 45), (20, 55, 20), dim=NIGHT)
+    m.texture(2, 'stone.bmp', 'stone', (160, 155, 145), (95, 90, 82), dim=NIGHT)
+    m.texture(3, 'concrete.bmp', 'concrete', (150, 150, 148), (90, 90, 88), dim=NIGHT)
+    m.texture(4, 'wood.bmp', 'wood', (140, 100, 60), (85, 58, 32), dim=NIGHT)
     half = N * CELL // 2
     m.comment('an %d by %d hedge maze, %d units a cell; walls are merged into long runs' % (N, N, CELL))
     m.ground(-half, -half, half, half, 0)

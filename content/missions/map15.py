@@ -51,8 +51,9 @@ def build():
     c = Cast(ms)
     ms.patrol('pl', ['dir2', 'dir', 'meet', 'corridor_e', 'lobby_e', 'lift', 'lobby_w', 'ow2'], 'walk')
     ms.human('player', 'dir2', 180, c.prof(8, 0), 'pl_0', player=True)
-    d = c.add('dir', 180, 22, 0, ('follow', 'player'), label='director')
-    for sp, yaw, t, b in (('kitchen2', 180, 12, ('hold',)), ('srv', 180, 37, ('watch',)), ('kitchen', 180, 11, ('hold',))):
+    # Beside the player, out of the first picture.
+    d = c.add((245, 180), 180, 22, 0, ('follow', 'player'), label='director')
+    for sp, yaw, t, b in (('srv', 180, 37, ('watch',)), ('kitchen', 180, 11, ('hold',))):
         c.add(sp, yaw, t, 1, b)
     c.add('lift', 0, 35, 1, ('path', ['lift', 'corridor_e', 'meet'], 'walk', 'hold'), delay=40)
     c.add('lobby_w', 0, 38, 1, ('path', ['lobby_w', 'corridor_n', 'meet'], 'walk', 'hold'), delay=70)

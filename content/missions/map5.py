@@ -61,8 +61,8 @@ def build():
              'them down. They do not shoot: they walk at you and bite, and they take a lot of '
              'lead. Keep moving, keep your distance.')
     c = Cast(ms)
-    ms.patrol('pl', ['sw3', 'sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se', 'e', 'ne', 'n', 'nw', 'w'], 'walk')
-    ms.human('player', 'sw3', 90, c.prof(27, 0), 'pl_0', player=True)
+    ms.patrol('pl', ['s', 'sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se', 'e', 'ne', 'n', 'nw', 'w'], 'walk')
+    ms.human('player', 's', 0, c.prof(27, 0), 'pl_0', player=True)
     for sp, t in (('se', 29), ('ne', 31), ('nw', 32)):
         c.add(sp, 0, t, 1, ('patrol', [sp, {'se': 'e', 'ne': 'n', 'nw': 'n'}[sp]]))
     extermination(ms, c, 'They bite. Do not let them close.')

@@ -135,8 +135,8 @@ def build():
                 ('avenue_n', 90, 11, 1, ('hold',))], 'street_e', 0, 3)
     kt_mission('kt3', 1, 37, 'shop_back', ('hold',), 'Kill the bomb maker in the back of the shop.',
                ('URBAN: KILL THE TARGET 3',
-                'A bomb maker in a brown suit hides in the back of the shop south of the plaza, a '
-                'pistol at hand. Kill him before his bombs leave the shop.'),
+                'A bomb maker in a brown suit works in the back of the shop south of the plaza, a '
+                'pistol at hand, and his men watch the shop and the square. Kill him there.'),
                [('shop_in', 0, 34, 1, ('watch',)), ('street_sw', 90, 37, 1, ('hold',)), ('plaza', 180, 38, 1, ('patrol', ['plaza', 'plaza_e']))],
                'corner_ne', 180, 5)
     kt_mission('kt4', 5, 10, 'plaza_n', ('hold',), 'Destroy the robot in the plaza.',
