@@ -2,6 +2,8 @@
 # checks run forge itself into a folder of their own.
 if(TARGET test_missions)
   target_link_libraries(test_missions PRIVATE veltrane_content)
+  # The survey's rules, tested on made-up runs.
+  target_sources(test_missions PRIVATE ${CMAKE_CURRENT_LIST_DIR}/survey/survey_rules.cpp)
   if(TARGET forge)
     add_dependencies(test_missions forge)
   endif()

@@ -88,6 +88,13 @@ const RunRecord* first_started(const MissionRuns& m) {
 
 using Loadout = std::pair<int, int>;
 
+// Weapon names are padded to a column of the heads-up display.
+std::string trimmed(const char* name) {
+  std::string s = name;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 Loadout loadout_of(const RunRecord& r) {
   return {std::min(r.weapons[0], r.weapons[1]), std::max(r.weapons[0], r.weapons[1])};
 }
@@ -263,7 +270,8 @@ std::string survey_variety(const std::vector<MissionRuns>& missions) {
   for (const auto& [l, rows] : loadouts) {
     std::string list;
     for (const std::string& s : rows) list += (list.empty() ? "" : " ") + s;
-    out += format("  %s + %s: rows %s\n", weapon_name(l.first), weapon_name(l.second), list.c_str());
+    out += format("  %s + %s: rows %s\n", trimmed(weapon_name(l.first)).c_str(),
+                  trimmed(weapon_name(l.second)).c_str(), list.c_str());
   }
   return out;
 }

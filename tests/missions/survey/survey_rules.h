@@ -5,7 +5,8 @@
 //   - an idle player lives at least 20 s after the fade-in, in every seed;
 //   - autoplay wins at least 2 of its seeds, and its won runs last 20 s or more (the median);
 //   - autoplay never ends a run with no rounds left while an opponent stands;
-//   - nobody is struck down by an opponent's own blast;
+//   - nobody is struck down by an opponent's blast (the case bomb's fuse is short enough to kill
+//     its thrower);
 //   - the built-in missions hand the player at least 8 different loadouts, and no two missions of
 //     one map start the player at the same place with the same heading.
 #pragma once
