@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/noise.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "world/collision.h"

@@ -14,7 +14,6 @@
 
 #include <cstring>
 
-#include "flow/mission_load.h"
 #include "game_setup.h"
 #include "render/frame.h"
 #include "render/world_render.h"

@@ -9,14 +9,16 @@
 #include <string>
 
 #include "ai/ai_pass.h"
+#include "app/start_up.h"
 #include "flow/game_states.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 

@@ -10,10 +10,12 @@
 // see docs/performance.md.
 #include <benchmark/benchmark.h>
 
+#include "app/frame_driver.h"
+#include "app/start_up.h"
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "game_setup.h"
-#include "render/frame.h"
+#include "shell/process.h"
 #include "world/block_map.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "objects/particles.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
-#include "render/device.h"
 #include "render/effects_render.h"
 #include "render/frame.h"
 #include "render/hud.h"
 #include "render/screens.h"
-#include "shell/main_loop.h"
+#include "resources/device_slots.h"
 #include "shell/messages.h"
+#include "shell/pacing.h"
 #include "shell/random.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "fuzz_common.h"
-#include "shell/main_loop.h"
+#include "resources/block_buffers.h"
+#include "shell/process.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 
@@ -44,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
   fuzz_write("data/map0/temp.bd1", data, size);
   running = 1;
-  release_block_map();
-  load_block_map("./data/map0/", "temp.bd1");
+  release_block_buffers();
+  if (load_block_map("./data/map0/", "temp.bd1")) {
+    load_block_textures("./data/map0/");
+    build_block_buffers();
+  }
   if (block_count < 0 || block_count > MAX_BLOCKS || !running) std::abort();
   ask_queries();
   return 0;

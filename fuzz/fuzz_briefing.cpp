@@ -9,7 +9,7 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "fuzz_common.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();

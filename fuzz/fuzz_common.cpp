@@ -8,13 +8,14 @@
 #include <filesystem>
 
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "flow/game_states.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 #include "world/block_map.h"
 

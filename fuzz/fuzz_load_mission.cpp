@@ -8,7 +8,7 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "fuzz_common.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 
 // Where the parts go; the seeds' .mif and prop file name these paths.
 static const char* const PART_PATHS[] = {

@@ -10,7 +10,7 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "fuzz_common.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 
 static void write_fixed_files() {
   static bool written = false;

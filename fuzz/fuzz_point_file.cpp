@@ -10,7 +10,8 @@
 #include "flow/missions.h"
 #include "flow/objectives.h"
 #include "fuzz_common.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
+#include "state/map_points.h"
 
 static void check_tables() {
   if (map_point_count < 0 || map_point_count > MAX_MAP_POINTS) std::abort();

@@ -11,7 +11,7 @@
 #include "flow/missions.h"
 #include "fuzz_common.h"
 #include "objects/articles.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 

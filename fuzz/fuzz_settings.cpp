@@ -9,7 +9,7 @@
 #include "flow/missions.h"
 #include "fuzz_common.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 
 static void write_mission_once() {

@@ -4,9 +4,9 @@
 
 #include "fuzz_common.h"
 #include "platform/audio.h"
-#include "render/frame.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/camera.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();

@@ -12,6 +12,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick python3
 )
+# The validators of the menu entry and the AppStream metainfo, for the install tests.
+PACKAGES+=(desktop-file-utils appstream)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ai/ai_pass.h"
+#include "app/main_loop.h"
+#include "app/start_up.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "flow/game_states.h"
@@ -23,7 +25,9 @@
 #include "platform/window.h"
 #include "replay.h"
 #include "script.h"
-#include "shell/main_loop.h"
+#include "shell/options.h"
+#include "shell/pacing.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 
 namespace {
@@ -343,6 +347,7 @@ int main(int argc, char** argv) {
   ai_drives_player = options.autoplay;
 
   if (!read_settings("config.dat")) return 1;
+  read_options("veltrane.ini");
   if (replaying()) config = replay.settings;  // the settings the game was recorded with
   if (recording()) recorder.replay.settings = config;
   create_main_window();

@@ -1,4 +1,4 @@
 // The game. It takes everything from the current directory: config.dat, data/ and addon/.
-#include "shell/main_loop.h"
+#include "app/start_up.h"
 
 int main() { return game_main(); }

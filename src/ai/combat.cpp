@@ -33,14 +33,15 @@ constexpr UpkeepRule UPKEEP_RULES[4] = {
     {8, 5, false},   // engage far
 };
 
-// Release chances of the jittery combat footwork, then the chances of pressing a step.
+// The jittery combat footwork: the mode's key releases (steering.cpp), then the chances of
+// pressing a step.
 struct Footwork {
-  int fire, forward, backward, strafe_left, strafe_right, look_up, look_down, turn_left, turn_right;
+  uint8_t mode;
   int step_forward, step_backward, step_left, step_right;
 };
-// releases: fire fwd back left right up down turn-l turn-r; steps: fwd back left right
-constexpr Footwork NEAR_FOOTWORK = {7, 6, 6, 7, 7, 5, 5, 6, 6, 80, 90, 70, 70};
-constexpr Footwork FAR_FOOTWORK = {5, 4, 4, 5, 5, 3, 3, 4, 4, 120, 150, 130, 130};
+// mode of the releases; steps: fwd back left right
+constexpr Footwork NEAR_FOOTWORK = {AI_ENGAGE_NEAR, 80, 90, 70, 70};
+constexpr Footwork FAR_FOOTWORK = {AI_ENGAGE_FAR, 120, 150, 130, 130};
 
 // Trigger tolerance in degrees by the weapon's scope, and the skill step in degrees.
 struct Tolerance {
@@ -61,15 +62,7 @@ bool target_valid(int i) {
 }
 
 void release_footwork(Human& h, const Footwork& f) {
-  release(h, CTRL_FIRE, f.fire);
-  release(h, CTRL_FORWARD, f.forward);
-  release(h, CTRL_BACKWARD, f.backward);
-  release(h, CTRL_STRAFE_LEFT, f.strafe_left);
-  release(h, CTRL_STRAFE_RIGHT, f.strafe_right);
-  release(h, CTRL_LOOK_UP, f.look_up);
-  release(h, CTRL_LOOK_DOWN, f.look_down);
-  release(h, CTRL_TURN_LEFT, f.turn_left);
-  release(h, CTRL_TURN_RIGHT, f.turn_right);
+  release_keys(h, f.mode);
   press_sometimes(h, CTRL_FORWARD, f.step_forward);
   press_sometimes(h, CTRL_BACKWARD, f.step_backward);
   press_sometimes(h, CTRL_STRAFE_LEFT, f.step_left);

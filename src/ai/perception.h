@@ -1,4 +1,5 @@
-// Looking for enemies, hearing noises, noticing fallen comrades, and the search mode.
+// Looking for enemies, hearing noises and noticing fallen comrades: what starts the engage and
+// search modes.
 #pragma once
 
 // The three ways of looking around: wide and far on patrol, wider and farther while searching,
@@ -11,5 +12,3 @@ void look_probe(int i, ProbeVariant variant);
 void hear_noises(int i);
 // One glance at a random character: a dead team mate close in front sends it searching.
 void notice_dead_comrade(int i);
-// One frame of the search mode.
-void search(int i);

@@ -1,7 +1,6 @@
 #include "ai/routes.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "ai/ai_pass.h"
 #include "ai/combat.h"
@@ -41,14 +40,6 @@ void side_probes(Human& h) {
   bool right = solid_ahead(h, h.yaw + 60 * DEGREE_F, 0.5f, 1.0f);
   if (!left && right) h.control |= CTRL_STRAFE_LEFT;
   if (left && !right) h.control |= CTRL_STRAFE_RIGHT;
-}
-
-void release_patrol_keys(Human& h) {
-  release(h, CTRL_FIRE, 5);
-  for (uint16_t bit : {CTRL_FORWARD, CTRL_BACKWARD, CTRL_STRAFE_LEFT, CTRL_STRAFE_RIGHT})
-    release(h, bit, 12);
-  for (uint16_t bit : {CTRL_LOOK_UP, CTRL_LOOK_DOWN}) release(h, bit, 15);
-  for (uint16_t bit : {CTRL_TURN_LEFT, CTRL_TURN_RIGHT}) release(h, bit, 18);
 }
 
 void take_fork(int i) {
@@ -218,7 +209,7 @@ void jump_test(int i, float vx, float vz) {
 
 void patrol(int i) {
   Human& h = humans[i];
-  release_patrol_keys(h);
+  release_keys(h, AI_PATROL);
   take_fork(i);
   act_on_route_point(i);
   return_to_post(i);

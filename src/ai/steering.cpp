@@ -19,6 +19,36 @@ void press_sometimes(Human& h, uint16_t bits, int n) {
   if (one_in(n)) h.control |= bits;
 }
 
+namespace {
+
+// The chance, 1 in n, that a key held in a mode is let go this frame: the patrol and the search
+// let go slowly and smoothly, the fight jitters, most of all at range.
+struct KeyReleases {
+  int fire, forward, backward, strafe_left, strafe_right, look_up, look_down, turn_left, turn_right;
+};
+// fire, forward, backward, strafe left, strafe right, look up, look down, turn left, turn right
+constexpr KeyReleases KEY_RELEASES[4] = {
+    {5, 12, 12, 12, 12, 15, 15, 18, 18},  // AI_PATROL
+    {5, 10, 10, 10, 10, 14, 14, 20, 20},  // AI_SEARCH
+    {7, 6, 6, 7, 7, 5, 5, 6, 6},          // AI_ENGAGE_NEAR
+    {5, 4, 4, 5, 5, 3, 3, 4, 4},          // AI_ENGAGE_FAR
+};
+
+}  // namespace
+
+void release_keys(Human& h, uint8_t mode) {
+  const KeyReleases& r = KEY_RELEASES[mode <= AI_ENGAGE_FAR ? mode : AI_PATROL];
+  release(h, CTRL_FIRE, r.fire);
+  release(h, CTRL_FORWARD, r.forward);
+  release(h, CTRL_BACKWARD, r.backward);
+  release(h, CTRL_STRAFE_LEFT, r.strafe_left);
+  release(h, CTRL_STRAFE_RIGHT, r.strafe_right);
+  release(h, CTRL_LOOK_UP, r.look_up);
+  release(h, CTRL_LOOK_DOWN, r.look_down);
+  release(h, CTRL_TURN_LEFT, r.turn_left);
+  release(h, CTRL_TURN_RIGHT, r.turn_right);
+}
+
 float bearing_error(const Human& h, float px, float pz) {
   float a = safe_atan2(h.x - px, h.z - pz) - (h.yaw + PI_F);
   wrap_angle(&a);
@@ -69,11 +99,6 @@ bool eyes_blocked(const Human& a, const Human& b) {
   return segment_blocked(&from, &to) != 0;
 }
 
-const MapPoint* loaded_point(int index) {
-  if (index < 0 || index >= map_point_count || index >= MAX_MAP_POINTS) return nullptr;
-  return &map_points[index];
-}
-
 const MapPoint* current_point(const Human& h) { return loaded_point(h.route_point); }
 
 int leader_of(const MapPoint& p) {
@@ -88,8 +113,6 @@ void go_on(int i, const MapPoint& p) {
   humans[i].route_point = p.param2;
   ai_states[i].wait = 0;
 }
-
-int weapon_in_hand(const Human& h) { return h.weapon[h.slot & 1]; }
 
 int weapon_in_other_slot(const Human& h) { return h.weapon[(h.slot & 1) ^ 1]; }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "characters/human.h"
-#include "flow/mission_load.h"
+#include "state/map_points.h"
 
 // One fresh draw of the game's generator: true with a chance of 1 in n (the draw hits residue 0).
 bool one_in(int n);
@@ -14,6 +14,10 @@ bool even_draw();
 void release(Human& h, uint16_t bits, int n);
 // Sets `bits` with a chance of 1 in n (one draw).
 void press_sometimes(Human& h, uint16_t bits, int n);
+// Lets go of each movement, look and fire key with the chance the behaviour mode gives it: one
+// draw per key, fire first, then forward, backward, strafe left and right, look up and down, and
+// turn left and right.
+void release_keys(Human& h, uint8_t mode);
 
 // Bearing error of (px, pz): positive when the point lies to the right, -pi .. pi.
 float bearing_error(const Human& h, float px, float pz);
@@ -33,9 +37,6 @@ float distance_3d(const Human& a, float px, float py, float pz);
 // Whether the line between the two characters' eyes enters a block.
 bool eyes_blocked(const Human& a, const Human& b);
 
-// The loaded map point at `index`, or null when the index names none (a link that was never
-// resolved keeps its raw file value).
-const MapPoint* loaded_point(int index);
 // The character's current route point, or null when it has none.
 const MapPoint* current_point(const Human& h);
 // The character placed at the point that `p`'s second link names (the leader of a follow point),
@@ -44,6 +45,5 @@ int leader_of(const MapPoint& p);
 // Route goes on: the next point is `p`'s second link and the wait count starts again.
 void go_on(int i, const MapPoint& p);
 
-int weapon_in_hand(const Human& h);
 int weapon_in_other_slot(const Human& h);
 bool other_slot_has_ammo(const Human& h);

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "ai/ai_pass.h"
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "characters/weapons.h"
 #include "objects/articles.h"
 #include "objects/particles.h"
-#include "render/frame.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/camera.h"
+#include "state/noise.h"
 #include "world/collision.h"
 
 Bullet bullets[MAX_BULLETS];
@@ -57,8 +57,6 @@ const Zone zones[3] = {
     {0.15f, 1.75f, 2.04f, 2.0f, 15, 0, 15, 0.6f, 75, 6.0f, 0.5f, 8, 12, 0.3f, 145, 170, 0.05f},
 };
 
-float random_angle() { return (game_rand() % 360) * DEGREE_F; }
-
 Vec3 scaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 
 // Smoke-textured puff drifting along `vel` with a little lift.
@@ -72,19 +70,6 @@ void blood(const Vec3& p, float size, int alpha, const Vec3& vel, float gravity,
            int alpha_step, int life) {
   spawn_particle(p.x, p.y, p.z, random_angle(), size, 0, alpha, vel.x, vel.y, vel.z, 0, gravity,
                  growth, 0, alpha_step, life, TEX_BLOOD);
-}
-
-void blood_drops(const Vec3& p, int count) {
-  for (int k = 0; k < count; k++) {
-    float angle = random_angle();
-    float size = 0.16f + (game_rand() % 5 - 2) * 0.04f;
-    float vx = (game_rand() % 13 - 6) * 0.01f;
-    float vy = (game_rand() % 13 - 6) * 0.01f + 0.03f;
-    float vz = (game_rand() % 13 - 6) * 0.01f;
-    int life = 17 + game_rand() % 11;
-    spawn_particle(p.x, p.y, p.z, angle, size, 0, 255, vx, vy, vz, 0, -0.01f, 0.01f, 0, -5, life,
-                   TEX_BLOOD);
-  }
 }
 
 void wall_stain(const Bullet& b, const Vec3& s, const Zone& z) {
@@ -107,7 +92,7 @@ void hit_effects(const Bullet& b, const Vec3& s, const Zone& z, const Human& j) 
   }
   blood(p, 0.15f, 240, scaled(s, -0.1f), 0, z.spray_growth, -12, 20);
   if (human_type(j.type).kind == KIND_MACHINE) return;
-  blood_drops(p, static_cast<int>(b.damage * 0.049f));
+  spray_blood(p, BLOOD_FROM_WOUND, static_cast<int>(b.damage * 0.049f));
   if (b.damage > 32 || game_rand() % 2 == 0) wall_stain(b, s, z);
 }
 
@@ -258,7 +243,7 @@ bool hit_wall(Bullet& b, const Vec3& s) {
 }
 
 void near_miss(const Bullet& b) {
-  if (player < 0 || player >= MAX_HUMANS || b.team == humans[player].team) return;
+  if (!player_in_table() || b.team == humans[player].team) return;
   float dx = b.x - camera_x, dy = b.y - camera_y, dz = b.z - camera_z;
   if (std::sqrt(dx * dx + dy * dy + dz * dz) < NEAR_MISS_RANGE)
     play_sound_at(b.x, b.y, b.z, SOUND_NEAR_MISS, 80);

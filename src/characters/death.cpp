@@ -22,13 +22,12 @@ constexpr float BODY_FALL_LIMIT = -0.4f;
 constexpr float FEET_SLIDE = 0.18f;
 constexpr float FEET_SLIDE_OFF_WALL = 0.2f;
 
-float random_degrees() { return (game_rand() % 360) * DEGREE_F; }
 float signed_by(float v, float sign) { return sign > 0 ? v : -v; }
 
 void drop_weapons(Human& h) {
   for (int s = 0; s < 2; s++) {
-    float heading = random_degrees();
-    float move_yaw = random_degrees();
+    float heading = random_angle();
+    float move_yaw = random_angle();
     float speed = 0.03f + (game_rand() % 10) * 0.01f;
     float vel_y = (game_rand() % 20) * 0.01f;
     if (h.weapon[s] != 0)
@@ -104,7 +103,7 @@ void machine_smoke(const Human& h) {
   for (int k = 0; k < 3; k++) {
     float x = h.x + (game_rand() % 11 - 5) * 0.01f;
     float z = h.z + (game_rand() % 11 - 5) * 0.01f;
-    float angle = random_degrees();
+    float angle = random_angle();
     float size = 2.0f + (game_rand() % 21 - 10) * 0.1f;
     float vx = (game_rand() % 11 - 5) * 0.01f;
     float vy = 0.01f + (game_rand() % 5 - 2) * 0.01f;

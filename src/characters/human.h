@@ -72,6 +72,12 @@ inline bool is_alive(const Human& h) {
   return h.state == STATE_READY || h.state == STATE_RELOADING || h.state == STATE_SWITCHING;
 }
 
+// The weapon row of the slot in hand.
+inline int weapon_in_hand(const Human& h) { return h.weapon[h.slot & 1]; }
+
+// Whether `player` names a record of the table; it is -1 while there is no player.
+inline bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
+
 // Places a character in the first free record and returns its index; 0 when the table is full
 // (nothing is created). weapon0/weapon1 of -1 take the type's defaults. A type outside the table
 // is spawned as type 0 and a weapon outside it as empty hands, so the record never holds a

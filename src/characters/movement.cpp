@@ -3,10 +3,10 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "ai/ai_pass.h"
 #include "characters/player_control.h"
 #include "characters/weapons.h"
 #include "shell/random.h"
+#include "state/noise.h"
 #include "world/collision.h"
 #include "world/vector_math.h"
 

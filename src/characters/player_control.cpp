@@ -2,9 +2,8 @@
 
 #include "characters/human.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/settings.h"
 
 int8_t mouse_dx;
@@ -28,7 +27,6 @@ constexpr int VK_F5 = 0x74;
 constexpr int VK_F6 = 0x75;
 constexpr int VK_F7 = 0x76;
 constexpr int VK_F8 = 0x77;
-constexpr int VK_F12 = 0x7B;
 
 constexpr int CENTRE_X = 320;
 constexpr int CENTRE_Y = 240;
@@ -61,8 +59,6 @@ const HeldBinding pressed_bindings[] = {
 };
 
 int clamp_mouse(int v) { return v < -MOUSE_LIMIT ? -MOUSE_LIMIT : (v > MOUSE_LIMIT ? MOUSE_LIMIT : v); }
-
-bool valid_player() { return player >= 0 && player < MAX_HUMANS; }
 
 void developer_keys() {
   Human& h = humans[player];
@@ -97,7 +93,7 @@ uint16_t build_player_control(const Human& h) {
     if (held(config.*b.key)) c |= b.bit;
   for (const HeldBinding& b : pressed_bindings)
     if (pressed(config.*b.key)) c |= b.bit;
-  bool one_per_press = weapon_spec(h.weapon[h.slot & 1]).semi_auto == 1 ||
+  bool one_per_press = weapon_spec(weapon_in_hand(h)).semi_auto == 1 ||
                        human_type(h.type).kind == KIND_BITER;
   if (one_per_press ? pressed(config.key_fire) : held(config.key_fire)) c |= CTRL_FIRE;
   if (pressed(config.key_weapon_slot0) && h.slot == 1) c |= CTRL_SWITCH_WEAPON;
@@ -112,12 +108,15 @@ int8_t mouse_delta_y(int cursor_y, bool invert) {
 }
 
 void read_player_controls() {
-  if (valid_player()) humans[player].control = build_player_control(humans[player]);
+  if (player_in_table()) humans[player].control = build_player_control(humans[player]);
   if (pressed(config.key_zoom)) zoomed = 1 - zoomed;
   if (key_pressed(VK_F1)) first_person = 1 - first_person;
   if (key_pressed(VK_F2)) hud_mode = hud_mode + 1 >= 3 ? 0 : hud_mode + 1;
-  if (key_pressed(VK_F12)) load_mission(0);  // the player index is whatever the load set
-  if (valid_player()) developer_keys();
   if (key_pressed(VK_HOME)) show_own_body = 1 - show_own_body;
-  read_mouse();
 }
+
+void read_developer_keys() {
+  if (player_in_table()) developer_keys();
+}
+
+void read_player_mouse() { read_mouse(); }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/player_control.h"
@@ -13,6 +12,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/noise.h"
 #include "world/vector_math.h"
 
 namespace {
@@ -31,38 +31,22 @@ constexpr float MOUTH_HEIGHT = 1.85f;
 constexpr float EYE_HEIGHT = 1.9f;
 constexpr float GRENADE_SPEED = 0.8f;
 
-float random_angle() { return (game_rand() % 360) * DEGREE_F; }
-
 Vec3 aim_direction(const Human& h) {
   float c = std::cos(h.pitch);
   return {std::sin(h.yaw) * c, std::sin(h.pitch), std::cos(h.yaw) * c};
 }
 
 int in_hand(const Human& h) { return h.slot & 1; }
-int weapon_in_hand(const Human& h) { return h.weapon[in_hand(h)]; }
 
 void set_state(Human& h, uint8_t state) {
   h.state = state;
   h.state_timer = 0;
 }
 
-void bite_blood(const Vec3& m) {
-  for (int k = 0; k < 3; k++) {
-    float angle = random_angle();
-    float size = 0.12f + (game_rand() % 5 - 2) * 0.03f;
-    float vx = (game_rand() % 21 - 10) * 0.005f;
-    float vy = (game_rand() % 21 - 10) * 0.005f + 0.025f;
-    float vz = (game_rand() % 21 - 10) * 0.005f;
-    int life = 15 + game_rand() % 11;
-    spawn_particle(m.x, m.y, m.z, angle, size, 0, 255, vx, vy, vz, 0, -0.009f, 0.01f, 0, -8, life,
-                   TEX_BLOOD);
-  }
-}
-
 void bite_victim(const Human& a, Human& j) {
   j.hit_points = static_cast<int16_t>(j.hit_points - (15 + game_rand() % 5));
   Vec3 m{(j.x + a.x) / 2, a.y + MOUTH_HEIGHT, (a.z + j.z) / 2};
-  if (config.blood_effects) bite_blood(m);
+  if (config.blood_effects) spray_blood(m, BLOOD_FROM_BITE, 3);
   play_sound_at(m.x, m.y, m.z, SOUND_FLESH, 65);
   emit_noise(m.x, m.y, m.z, 4.0f, 255);
   j.hit_from = hit_from_heading(a.yaw);
@@ -301,7 +285,7 @@ void handle_weapon(int i) {
 }
 
 void apply_empty_hands_pose() {
-  if (player < 0 || player >= MAX_HUMANS) return;
+  if (!player_in_table()) return;
   Human& h = humans[player];
   if (weapon_spec(weapon_in_hand(h)).arms_model != 27) return;
   if (h.state == STATE_READY || h.state == STATE_SWITCHING) h.kick = EMPTY_HANDS_PITCH - h.pitch;

@@ -9,8 +9,8 @@
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "platform/files.h"
-#include "render/device.h"
-#include "shell/main_loop.h"
+#include "resources/device_slots.h"
+#include "shell/process.h"
 
 char briefing_text[BRIEFING_TEXT_SIZE];
 int briefing_two_images = 0;

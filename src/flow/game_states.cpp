@@ -5,6 +5,7 @@
 #include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
+#include "characters/player_camera.h"
 #include "characters/player_control.h"
 #include "characters/tables.h"
 #include "characters/weapons.h"
@@ -15,11 +16,12 @@
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
 #include "platform/input.h"
-#include "render/frame.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
 
 int game_state = GAME_OPENING;
 int opening_frame = 0;
@@ -41,6 +43,7 @@ int frame_count = 0;
 constexpr int KEY_LEFT_BUTTON = 0x01;
 constexpr int KEY_RETURN = 0x0D;
 constexpr int KEY_ESCAPE = 0x1B;
+constexpr int KEY_F12 = 0x7B;
 
 constexpr int OPENING_FRAMES = 550;
 
@@ -230,10 +233,18 @@ static void update_mission_select_at_pointer() {
 
 // --- the mission ------------------------------------------------------------------------------
 
-static bool player_in_table() { return player >= 0 && player < MAX_HUMANS; }
+// F12 starts the mission again between the player's keys and the mouse, as it always has: the
+// restarted player begins with the empty control word of a new character, the developer keys act
+// on it, and the mouse is read from the pointer the load put back in the centre.
+static void read_mission_keys() {
+  read_player_controls();
+  if (key_pressed(KEY_F12)) load_mission(0);  // the player index is whatever the load set
+  read_developer_keys();
+  read_player_mouse();
+}
 
 static void update_mission() {
-  read_player_controls();
+  read_mission_keys();
   update_ai(1);
   update_particles();
   update_decals_if_shown();
@@ -281,7 +292,7 @@ void frame_upkeep() {
   frame_count += 1;
   if (player_in_table()) {
     const Human& h = humans[player];
-    if (weapon_spec(h.weapon[h.slot & 1]).scope == 0 || h.state == STATE_RELOADING) zoomed = 0;
+    if (weapon_spec(weapon_in_hand(h)).scope == 0 || h.state == STATE_RELOADING) zoomed = 0;
     mouse_factor = config.mouse_sensitivity * (zoomed ? 0.006f : 0.01f);
   }
   if (key_pressed(KEY_ESCAPE)) {
@@ -290,21 +301,6 @@ void frame_upkeep() {
     else
       enter_mission_select();
   }
-}
-
-void draw_if_due() {
-  if (config.frame_skip && frame_count % 3 == 0) return;
-  render_frame();
-}
-
-void run_frame() {
-  read_keyboard();
-  update_game_state();
-  tick_messages();
-  frame_upkeep();
-  draw_if_due();
-  pace_frame();
-  count_frames();
 }
 
 void begin_opening() {

@@ -1,4 +1,5 @@
-// The five screens and the frame driver that the message loop calls once per frame.
+// The five screens: the opening, the mission select, the briefing, the mission and the result, and
+// the update of whichever is current, once per frame.
 #pragma once
 #include "flow/briefing.h"
 #include "flow/objectives.h"
@@ -34,15 +35,14 @@ constexpr int SELECT_TOGGLE = -4;
 
 constexpr int LIST_ROWS = 8;  // rows shown at once
 
-// One frame: keys, the update of the current state, messages, upkeep, drawing, pacing.
-void run_frame();
-// The update of the current state alone (what run_frame does between the keys and the messages).
+// The update of the current state: what the frame driver (app/frame_driver.h) runs between
+// reading the keys and ageing the messages.
 void update_game_state();
 
 void enter_mission_select();
 void compute_thumb_length();
+// After the messages: the frame count, the zoom and mouse factor of the player's weapon, Escape.
 void frame_upkeep();
-void draw_if_due();
 void update_opening_camera();
 // The mission-select logic with the pointer at (px, py) in client pixels.
 void update_mission_select(int px, int py);

@@ -16,26 +16,20 @@
 #include "objects/weapon_items.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "render/device.h"
-#include "render/effects_render.h"
-#include "render/frame.h"
-#include "shell/main_loop.h"
+#include "platform/refusal.h"
+#include "resources/block_buffers.h"
+#include "resources/device_slots.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
+#include "state/map_points.h"
+#include "state/noise.h"
 #include "world/block_map.h"
 
-MapPoint map_points[MAX_MAP_POINTS];
-int map_point_count = 0;
-char message_lines[MESSAGE_LINE_COUNT][MESSAGE_LINE_SIZE];
 int sky_number = 0;
 uint8_t skin_slot_of[SKIN_COUNT];
-
-
-MapPoint* map_point_at(int index) {
-  if (index < 0 || index >= MAX_MAP_POINTS) return nullptr;
-  return &map_points[index];
-}
 
 void split_path(const char* path, char* dir, char* name, int size) {
   const char* slash = std::strrchr(path, '\\');
@@ -262,7 +256,7 @@ static void reset_mission_values() {
   input_set_cursor(320, 240);
 }
 
-static void free_world_tables() {
+void clear_world_tables() {
   clear_particles();
   clear_decals();
   reset_humans();
@@ -273,12 +267,19 @@ static void free_world_tables() {
   clear_articles();
 }
 
+// The block map, then what the device needs of it: its textures and its face buffers.
+static void load_blocks(const char* dir, const char* name) {
+  if (!load_block_map(dir, name)) return;
+  load_block_textures(dir);
+  build_block_buffers();
+}
+
 static bool read_map_files(int mode) {
   if (mode != -1 && addon_mode == 1) {
     char dir[ADDON_FIELD_SIZE + 1], name[ADDON_FIELD_SIZE];
     split_path(addon_block_path, dir, name, ADDON_FIELD_SIZE);
     std::strcat(dir, "\\");
-    load_block_map(dir, name);
+    load_blocks(dir, name);
     split_path(addon_point_path, dir, name, ADDON_FIELD_SIZE);
     std::strcat(dir, "\\");
     return read_point_file(dir, name);
@@ -291,7 +292,7 @@ static bool read_map_files(int mode) {
   }
   const MissionEntry& row = missions[selected_mission];
   char name[64];
-  load_block_map(row.dir, "temp.bd1");
+  load_blocks(row.dir, "temp.bd1");
   std::snprintf(name, sizeof name, "%s.pd1", row.point_base);
   return read_point_file(row.dir, name);
 }
@@ -304,12 +305,25 @@ static void load_sky() {
   load_texture(path, SKY_TEXTURE_SLOT, 0);
 }
 
+// A mission starts from nothing the one before left behind, and keeps what lasts the whole game.
+// Cleared here: the mission's flow values (state, fade, result, frame count), the player's
+// shooting statistics, the camera, the sight and first-person view, the behaviour records and the
+// script timers; every world table (clear_world_tables); the block map with its textures and face
+// buffers; the map points, the script cursors, the message lines and the caption; the sky picture
+// and the skins. Kept on purpose: the settings; the add-on list and the mission-select positions;
+// what the briefing read before this load (its text and pictures, the sky number, the mission
+// flags, the add-on's paths and its prop's model, texture, sound and row of the prop table), since
+// F12 starts the same mission again without a briefing; the message queue, so the words on the
+// screen fade out by themselves; the display mode and the own-body toggle, which are the
+// player's choices; the fixed textures, models, font and sounds; and the random generator, seeded
+// once at start-up, whose draws simply go on, as a recorded game expects.
 bool load_mission(int mode) {
+  begin_refusal_reports();  // a file refused again in this load is reported again
   reset_mission_values();
   update_ai(0);
   check_objectives(1);
-  free_world_tables();
-  release_block_map();
+  clear_world_tables();
+  release_block_buffers();
   bool read = read_map_files(mode);
   load_sky();
   // A point file without a tag-0 character leaves the mission without a player.

@@ -9,7 +9,7 @@
 
 #include "objects/articles.h"
 #include "platform/files.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 

@@ -6,9 +6,9 @@
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "objects/articles.h"
 #include "shell/messages.h"
+#include "state/map_points.h"
 
 int mission_result = RESULT_RUNNING;
 int mission_frames = 0;
@@ -122,7 +122,7 @@ void check_objectives(int reset) {
     return;
   }
   // Without a player there is nobody to lose or to be against; only the scripts can decide.
-  if (player >= 0 && player < MAX_HUMANS) {
+  if (player_in_table()) {
     if (humans[player].state == STATE_DEAD) {
       lose_mission();
       return;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "objects/articles.h"
@@ -12,6 +11,7 @@
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/noise.h"
 #include "world/collision.h"
 
 Grenade grenades[MAX_GRENADES];
@@ -50,9 +50,6 @@ static float length_of(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y +
 static float distance_between(const Vec3& a, const Vec3& b) {
   return length_of(Vec3{a.x - b.x, a.y - b.y, a.z - b.z});
 }
-
-// A random whole number of degrees, 0 .. 359, as radians.
-static float random_angle() { return (float)(game_rand() % 360) * DEGREE_F; }
 
 // A draw modulo n centred on zero: n = 7 gives -3 .. 3.
 static int centred(int n) { return game_rand() % n - n / 2; }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shell/random.h"
+
 Particle particles[MAX_PARTICLES];
 Decal decals[MAX_DECALS];
 
@@ -30,6 +32,45 @@ void spawn_particle(float x, float y, float z, float angle, float size, int dark
     p.life = (uint8_t)life;
     p.texture = (uint8_t)texture;
     return;
+  }
+}
+
+namespace {
+
+// One kind of blood spray. A drop's size is size + (draw % 5 - 2) x size_step; each velocity
+// component is (draw % (2 x spread + 1) - spread) x speed_unit, with `lift` added upward; its
+// life is life + draw % 11 frames.
+struct BloodSprayRule {
+  float size, size_step;
+  int spread;
+  float speed_unit, lift;
+  int life;
+  float gravity;
+  int alpha_step;
+};
+// size, size step, spread, speed unit, lift, life, gravity, alpha step
+constexpr BloodSprayRule BLOOD_SPRAYS[2] = {
+    {0.16f, 0.04f, 6, 0.01f, 0.03f, 17, -0.01f, -5},      // BLOOD_FROM_WOUND: a bullet's hit
+    {0.12f, 0.03f, 10, 0.005f, 0.025f, 15, -0.009f, -8},  // BLOOD_FROM_BITE: finer, fading faster
+};
+
+float spray_speed(const BloodSprayRule& r) {
+  return (game_rand() % (2 * r.spread + 1) - r.spread) * r.speed_unit;
+}
+
+}  // namespace
+
+void spray_blood(const Vec3& at, BloodSpray kind, int drops) {
+  const BloodSprayRule& r = BLOOD_SPRAYS[kind == BLOOD_FROM_BITE ? 1 : 0];
+  for (int k = 0; k < drops; k++) {
+    float angle = random_angle();
+    float size = r.size + (game_rand() % 5 - 2) * r.size_step;
+    float vx = spray_speed(r);
+    float vy = spray_speed(r) + r.lift;
+    float vz = spray_speed(r);
+    int life = r.life + game_rand() % 11;
+    spawn_particle(at.x, at.y, at.z, angle, size, 0, 255, vx, vy, vz, 0, r.gravity, 0.01f, 0,
+                   r.alpha_step, life, TEX_BLOOD);
   }
 }
 

@@ -52,6 +52,10 @@ extern Decal decals[MAX_DECALS];
 void spawn_particle(float x, float y, float z, float angle, float size, int darkness, int alpha,
                     float vel_x, float vel_y, float vel_z, float spin, float gravity,
                     float growth, int darkness_step, int alpha_step, int life, int texture);
+// A spray of `drops` blood drops from `at`, each a fresh draw of its angle, size, velocity (x, y
+// then z) and life, in that order; they fly up a little, fall and fade.
+enum BloodSpray { BLOOD_FROM_WOUND = 0, BLOOD_FROM_BITE = 1 };
+void spray_blood(const Vec3& at, BloodSpray kind, int drops);
 // One frame of every live particle.
 void update_particles();
 // Frees every particle (mission load).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/refusal.h"
 
 namespace {
 
@@ -42,47 +43,54 @@ uint32_t read_u32(const uint8_t* p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-// Whether the bytes are a RIFF WAVE file whose chunks, up to and including the sample data, all
-// lie inside the file, with the format before the data. The mixer trusts the sizes it reads, so
-// a file that claims more than it holds is refused here.
-bool well_formed_wav(const uint8_t* bytes, size_t size) {
-  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
-    return false;
-  bool format_seen = false;
-  size_t pos = 12;
-  while (pos + 8 <= size) {
-    uint32_t length = read_u32(bytes + pos + 4);
-    if (length > size - pos - 8) return false;
-    if (std::memcmp(bytes + pos, "fmt ", 4) == 0) format_seen = true;
-    if (std::memcmp(bytes + pos, "data", 4) == 0) return format_seen;
-    pos += 8 + (size_t)length + (length & 1);
-  }
-  return false;
-}
-
 // Loads a sound from a WAV file and nothing else: add-on sounds come from outside, so the whole
 // file is read (up to 16 MB) and checked before the mixer sees it, and no other decoder of the
 // mixer is ever reached.
-Mix_Chunk* load_wav(const char* path) {
+Mix_Chunk* load_wav(const char* path, Refusal* why) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return nullptr;
   std::vector<uint8_t> bytes;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(f) : -1;
-  if (size > 0 && size <= MAX_WAV_BYTES && std::fseek(f, 0, SEEK_SET) == 0) {
+  if (size > MAX_WAV_BYTES) {
+    refuse(why, "file larger than %ld MB", MAX_WAV_BYTES >> 20);
+    ok = false;
+  } else if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
     bytes.resize((size_t)size);
     ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) refuse(why, "the file cannot be read");
   } else {
-    ok = false;
+    ok = refuse(why, "empty file");
   }
   std::fclose(f);
-  if (!ok || !well_formed_wav(bytes.data(), bytes.size())) return nullptr;
+  if (!ok || !wav_chunks_inside(bytes.data(), bytes.size(), why)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
   if (!rw) return nullptr;
-  return Mix_LoadWAV_RW(rw, 1);  // the chunk keeps its own copy of the samples
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // the chunk keeps its own copy of the samples
+  if (!chunk) refuse(why, "unsupported WAV: %s", Mix_GetError());
+  return chunk;
 }
 
 }  // namespace
+
+// The mixer trusts the sizes it reads, so a file that claims more than it holds is refused here.
+bool wav_chunks_inside(const uint8_t* bytes, size_t size, Refusal* why) {
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    return refuse(why, "not a WAV file: no RIFF WAVE header");
+  bool format_seen = false;
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    uint32_t length = read_u32(bytes + pos + 4);
+    if (length > size - pos - 8)
+      return refuse(why, "WAV chunk '%.4s' of %u bytes runs past the end of the file",
+                    reinterpret_cast<const char*>(bytes + pos), length);
+    if (std::memcmp(bytes + pos, "fmt ", 4) == 0) format_seen = true;
+    if (std::memcmp(bytes + pos, "data", 4) == 0)
+      return format_seen || refuse(why, "WAV samples come before their format");
+    pos += 8 + (size_t)length + (length & 1);
+  }
+  return refuse(why, "WAV file without samples (no \"data\" chunk)");
+}
 
 extern "C" {
 
@@ -105,7 +113,9 @@ void DSload(const char* path, int slot) {
   free_slot(slot);
   char resolved[1024];
   if (!resolve_game_path(path, resolved, sizeof resolved)) return;  // the slot stays silent
-  chunks[slot] = load_wav(resolved);
+  Refusal why;
+  chunks[slot] = load_wav(resolved, &why);
+  if (!chunks[slot]) report_refusal(path, why);
 }
 
 void DSrelease(int slot) {

@@ -27,6 +27,10 @@ void platform_error_box(const char* caption_cp932, const char* text_cp932) {
   char caption[512], text[1024];
   cp932_to_utf8(caption_cp932 ? caption_cp932 : "", caption, sizeof caption);
   cp932_to_utf8(text_cp932 ? text_cp932 : "", text, sizeof text);
+  platform_error_box_utf8(caption, text);
+}
+
+void platform_error_box_utf8(const char* caption, const char* text) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
   std::fflush(stderr);
   if (stderr_only || !display_available()) return;

@@ -3,6 +3,8 @@
 #pragma once
 
 void platform_error_box(const char* caption, const char* text_cp932);
+// The same for texts that are UTF-8 already, such as file names of the player's system.
+void platform_error_box_utf8(const char* caption, const char* text);
 
 // Keeps errors on standard error only: for runners and tests that nobody watches.
 void dialog_use_stderr_only(bool on);

@@ -6,6 +6,8 @@
 bool window_create(bool fullscreen);
 void window_destroy();
 bool window_exists();
+// Another title for the window than the game's (the setup program shares the window code).
+void window_set_title(const char* title);
 // An opaque handle for libraries that want "the game window".
 void* window_handle();
 

@@ -4,7 +4,7 @@
 #include "characters/player_control.h"
 #include "characters/tables.h"
 #include "flow/mission_load.h"
-#include "render/device.h"
+#include "render/model_render.h"
 #include "world/vector_math.h"
 
 // anim_frame: leg model slot. 0 standing; 1 .. 12 the run cycle, in-between and file poses in
@@ -41,7 +41,7 @@ static void draw_body_and_legs(const Human& h) {
 }
 
 static void draw_arms_and_weapon(const Human& h) {
-  int w = h.weapon[h.slot & 1];
+  int w = weapon_in_hand(h);
   const WeaponSpec& spec = weapon_spec(w);
   float aim_pitch = h.pitch + h.kick + h.tilt;
   Vec3 a = {0.0f, SHOULDER_HEIGHT, 0.0f};

@@ -9,10 +9,10 @@
 #include "objects/weapon_items.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
-#include "render/device.h"
+#include "render/model_render.h"
 #include "render/screen_layout.h"
-#include "render/frame.h"
 #include "shell/messages.h"
+#include "state/camera.h"
 #include "world/vector_math.h"
 
 int particle_order[MAX_PARTICLES];
@@ -223,8 +223,6 @@ void draw_font_text_centered(const char* text, float left, float right, float to
                              uint32_t colour, int font) {
   font_draw_text(font, text, left, right, top, colour, 1);
 }
-
-void prepare_font_text(const char* text, int font) { font_prepare_text(font, text); }
 
 void draw_messages() {
   for (const ScreenMessage& m : screen_messages) {

@@ -52,10 +52,6 @@ void draw_font_text(const char* text, float left, float top, uint32_t colour, in
 void draw_font_text_centered(const char* text, float left, float right, float top,
                              uint32_t colour, int font);
 
-// Makes the font's glyphs for a text that will be drawn later, so that its first drawing (a
-// caption in the middle of a mission) creates nothing.
-void prepare_font_text(const char* text, int font);
-
 // The message queue and the timed caption, with their fading.
 void draw_messages();
 void draw_caption();

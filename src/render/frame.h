@@ -1,14 +1,7 @@
-// The frame and the camera. The camera position is also where sound is heard from.
+// The frame: fog, projection and view from the camera (state/camera.h), then the 3D and 2D passes
+// of the current state, presented. Drawing only reads the game; it changes none of its state.
 #pragma once
 #include <cstdint>
-
-extern float camera_x, camera_y, camera_z;
-extern float camera_yaw, camera_pitch, camera_roll;
-
-// The player camera's own state: orbit offsets added to the player's angles, and the view mode
-// seen by the previous update (a change resets the orbit).
-extern float orbit_yaw, orbit_pitch;
-extern int seen_first_person;
 
 // Fog colour by sky number (r, g, b); numbers above the table take the last row.
 constexpr int SKY_FOG_COLOR_COUNT = 6;
@@ -23,8 +16,6 @@ void render_frame();
 void begin_frame_scene();
 // The view transform from the camera variables.
 void set_view();
-// Puts the camera in the player's eyes or behind the player, kept out of walls.
-void update_player_camera();
 // The current state's 3D pass, then fog off and its 2D pass.
 void draw_scene();
 void draw_scene_3d();

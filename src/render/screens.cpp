@@ -9,7 +9,7 @@
 #include "platform/input.h"
 #include "render/effects_render.h"
 #include "render/screen_layout.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/settings.h"
 
 namespace {

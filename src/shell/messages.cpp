@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "flow/mission_load.h"
-
 // Free until the first show_message, even before start-up clears the queue.
 #define FREE_MESSAGE {0, 0, 0, 0, {}, 0, 0, 0, -1}
 ScreenMessage screen_messages[MAX_SCREEN_MESSAGES] = {FREE_MESSAGE, FREE_MESSAGE, FREE_MESSAGE,
                                                       FREE_MESSAGE, FREE_MESSAGE};
 #undef FREE_MESSAGE
+char message_lines[MESSAGE_LINE_COUNT][MESSAGE_LINE_SIZE];
 int caption_line = -1;
 int caption_timer = 0;
 

@@ -18,6 +18,12 @@ constexpr int CAPTION_LIFETIME = 167;  // mission frames a caption stays up
 
 extern ScreenMessage screen_messages[MAX_SCREEN_MESSAGES];
 
+// The mission's message file, read at mission load: up to 16 lines of up to 72 characters, the
+// texts the captions show.
+constexpr int MESSAGE_LINE_COUNT = 16;
+constexpr int MESSAGE_LINE_SIZE = 73;
+extern char message_lines[MESSAGE_LINE_COUNT][MESSAGE_LINE_SIZE];
+
 // Index into message_lines of the caption shown, -1 when none; frames it has been shown.
 extern int caption_line;
 extern int caption_timer;

@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "platform/files.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 
 ConfigData config;
 

@@ -6,8 +6,7 @@
 #include <initializer_list>
 
 #include "platform/files.h"
-#include "render/world_render.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "world/collision.h"
 
 // face: d0 d1 d2 d3
@@ -159,7 +158,7 @@ static void read_block_file(FILE* file) {
     if (!corners_usable(blocks[b])) std::memset(&blocks[b], 0, sizeof(Block));
 }
 
-void load_block_map(const char* dir, const char* file_name) {
+bool load_block_map(const char* dir, const char* file_name) {
   char path[512];
   int length = std::snprintf(path, sizeof path, "%s%s", dir, file_name);
   FILE* file = length >= 0 && length < static_cast<int>(sizeof path) ? open_game_file(path, "rb")
@@ -167,18 +166,15 @@ void load_block_map(const char* dir, const char* file_name) {
   if (!file) {
     show_error("error", "block data open failed");
     running = 0;
-    return;
+    return false;
   }
   clear_block_tables();
   read_block_file(file);
   std::fclose(file);
 
-  load_block_textures(dir);
   build_face_normals();
   build_face_centers();
   build_face_planes();
   build_zones();
-  build_block_buffers();
+  return true;
 }
-
-void release_block_map() { release_block_buffers(); }

@@ -45,14 +45,13 @@ extern uint8_t z_zone_mask[MAX_BLOCKS];
 // Band of a coordinate: 0 if v < -t; 1 if -t <= v <= 0; 2 if 0 < v <= t; 3 if v > t.
 int zone_of(float v, float t);
 
-// Loads `dir` + `file_name` (dir ends in a separator) and builds every derived table, the block
-// textures and the face buffers. A file that cannot be opened shows "block data open failed" and
-// ends the program after the current frame. Bytes the file does not hold count as absent: a short
-// header leaves the remaining names empty, a missing or negative count means no blocks, and only
-// whole records are loaded.
-void load_block_map(const char* dir, const char* file_name);
-// Empties the block textures and face buffers; called before every load and at shut-down.
-void release_block_map();
+// Loads `dir` + `file_name` (dir ends in a separator) and builds every derived table; the block
+// textures and face buffers on the device are resources/block_buffers.h's, made by the caller.
+// A file that cannot be opened shows "block data open failed", ends the program after the
+// current frame and gives false, with the tables of the previous map left as they were. Bytes
+// the file does not hold count as absent: a short header leaves the remaining names empty, a
+// missing or negative count means no blocks, and only whole records are loaded.
+bool load_block_map(const char* dir, const char* file_name);
 
 // The derived-table builders, in the order the loader runs them over blocks[0 .. block_count).
 void build_face_normals();

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "shell/random.h"
+
 Vec3* vec_normalize(Vec3* v) {
   float length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
   if (length != 0.0f) {
@@ -68,6 +70,8 @@ void wrap_angle(float* angle) {
   if (r < -18000) r += 36000;
   *angle = static_cast<float>(r) * 0.00017453288f;
 }
+
+float random_angle() { return static_cast<float>(game_rand() % 360) * DEGREE_F; }
 
 // Turns the pair (p, q) by delta, measured from +q toward +p.
 static void rotate_pair(float* p, float* q, float delta) {

@@ -34,6 +34,8 @@ int is_proper_triangle(float ax, float ay, float az, float bx, float by, float b
 float safe_atan2(float a, float b);
 // Brings an angle into -pi .. pi in place, cut (not rounded) to a 0.01-degree grid.
 void wrap_angle(float* angle);
+// One draw of the game's generator: a whole number of degrees 0 .. 359, in radians.
+float random_angle();
 // In place: roll in the x-y plane, then pitch in y-z, then yaw in x-z.
 void rotate_vec_zxy(Vec3* v, float roll, float pitch, float yaw);
 // In place: yaw in x-z, then pitch in y-z, then roll in x-y.

@@ -8,21 +8,24 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "flow/mission_load.h"
 #include "support/box_blocks.h"
 #include "ai/ai_pass.h"
 #include "ai/combat.h"
 #include "ai/perception.h"
 #include "ai/routes.h"
+#include "ai/search.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/movement.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
+#include "state/noise.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 #include "world/vector_math.h"
@@ -68,13 +71,7 @@ class AiTest : public ::testing::Test {
     std::memset(humans, 0, sizeof humans);
     std::memset(ai_states, 0, sizeof ai_states);
     std::memset(jump_cooldown, 0, sizeof jump_cooldown);
-    reset_humans();
-    reset_bullets();
-    clear_particles();
-    clear_decals();
-    clear_grenades();
-    clear_weapon_items();
-    clear_noises();
+    clear_world_tables();
     set_points({});
     player = -1;
     ai_drives_player = false;

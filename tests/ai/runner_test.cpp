@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 #include "world/block_map.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "flow/mission_load.h"
 #include "support/box_blocks.h"
-#include "ai/ai_pass.h"
 #include "characters/bullets.h"
 #include "characters/human.h"
 #include "characters/movement.h"
@@ -20,11 +20,12 @@
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
-#include "render/frame.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/camera.h"
+#include "state/noise.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 
@@ -93,15 +94,8 @@ class CharactersTest : public ::testing::Test {
     std::memset(jump_cooldown, 0, sizeof jump_cooldown);
     std::memset(key_state, 0, sizeof key_state);
     std::memset(prev_key_state, 0, sizeof prev_key_state);
-    reset_humans();
-    reset_bullets();
+    clear_world_tables();
     reset_shot_statistics();
-    clear_particles();
-    clear_decals();
-    clear_grenades();
-    clear_weapon_items();
-    clear_articles();
-    clear_noises();
     player = -1;
     zoomed = 0;
     mouse_dx = mouse_dy = 0;

@@ -1,5 +1,6 @@
 #include "characters_fixture.h"
 #include "platform/input.h"
+#include "shell/keys.h"
 
 namespace characters_test {
 namespace {
@@ -41,6 +42,8 @@ class PlayerControl : public CharactersTest {
     std::memset(key_state, 0, sizeof key_state);
     for (int vk : down) press(vk);
     read_player_controls();
+    read_developer_keys();
+    read_player_mouse();
   }
 };
 

@@ -19,7 +19,7 @@
 #include "platform/audio.h"
 #include "platform/image.h"
 #include "platform/xmesh.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 

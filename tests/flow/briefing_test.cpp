@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
+#include "shell/process.h"
 
 static void open_builtin(int row) {
   addon_mode = 0;

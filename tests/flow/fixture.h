@@ -12,9 +12,9 @@
 
 #include "flow/mission_load.h"
 #include "platform/dialog.h"
+#include "shell/process.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
-#include "shell/main_loop.h"
 
 // Makes a fresh folder the current directory for the life of the object.
 struct GameFolder {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "fixture.h"
 #include "flow/game_states.h"
@@ -12,8 +13,10 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 
 constexpr int LBUTTON = 0x01;
 

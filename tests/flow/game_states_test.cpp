@@ -6,15 +6,20 @@
 #include <string>
 
 #include "characters/human.h"
+#include "characters/player_control.h"
 #include "fixture.h"
 #include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "platform/input.h"
-#include "render/frame.h"
+#include "shell/keys.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
+#include "shell/settings.h"
+#include "state/camera.h"
+#include "state/map_points.h"
 
-constexpr int LBUTTON = 0x01, RETURN_KEY = 0x0D, ESCAPE = 0x1B;
+constexpr int LBUTTON = 0x01, RETURN_KEY = 0x0D, ESCAPE = 0x1B, F1 = 0x70, F12 = 0x7B;
 
 // A game folder with every demo scene and the opening, each a player on an empty map, and the
 // briefing and files of built-in row 0.
@@ -291,6 +296,28 @@ TEST(Mission, FadeInThenCountFrames) {
   EXPECT_EQ(mission_fade, 256);
   EXPECT_EQ(mission_frames, 70);
   EXPECT_EQ(mission_result, RESULT_RUNNING);
+}
+
+// F12 starts the mission again after the player's keys are read and before the developer keys
+// and the mouse: the restarted player's first frame has the empty control word of a new
+// character whatever is held, and a view toggled in the same frame is put back by the load.
+TEST(Mission, F12StartsAgainBetweenTheKeysAndTheMouse) {
+  FlowFolder folder;
+  ConfigData saved = config;
+  default_settings(config);
+  selected_mission = 0;
+  load_mission(0);
+  for (int f = 0; f < 5; f++) frame({'W'});
+  ASSERT_GE(player, 0);
+  EXPECT_EQ(humans[player].control, CTRL_FORWARD);
+  EXPECT_EQ(mission_frames, 5);
+  frame({'W', F1, F12});
+  EXPECT_EQ(mission_frames, 1);
+  EXPECT_EQ(humans[player].control, 0);
+  EXPECT_EQ(first_person, 1);
+  frame({'W'});
+  EXPECT_EQ(humans[player].control, CTRL_FORWARD);
+  config = saved;
 }
 
 TEST(DirectStart, OpensTheBriefingAndStartsTheMission) {

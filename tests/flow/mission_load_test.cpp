@@ -12,7 +12,9 @@
 #include "flow/objectives.h"
 #include "objects/weapon_items.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
+#include "state/map_points.h"
 
 TEST(SplitPath, AtTheLastBackslash) {
   struct { const char* path; const char* dir; const char* name; } cases[] = {

@@ -6,9 +6,9 @@
 
 #include "characters/human.h"
 #include "characters/tables.h"
-#include "flow/mission_load.h"
 #include "objects/articles.h"
 #include "shell/messages.h"
+#include "state/map_points.h"
 
 // A scene built in memory: the player (0, team 0) and one enemy (1, team 1), both standing, and
 // the points given; scripts start where the caller says.

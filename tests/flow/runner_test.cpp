@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "flow/missions.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 
 static std::string run(const std::string& command) {
   std::string out;

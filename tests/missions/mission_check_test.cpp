@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pack_fixture.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"
@@ -20,10 +21,12 @@
 #include "platform/image.h"
 #include "platform/xmesh.h"
 #include "objects/articles.h"
-#include "render/frame.h"
-#include "shell/main_loop.h"
+#include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
+#include "state/map_points.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 

@@ -13,7 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 

@@ -13,15 +13,16 @@
 
 #include "pack_fixture.h"
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"
-#include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 #include "world/collision.h"
 
 namespace {

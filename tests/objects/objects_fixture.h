@@ -7,17 +7,18 @@
 #include <initializer_list>
 #include <vector>
 
+#include "flow/mission_load.h"
 #include "support/box_blocks.h"
-#include "ai/ai_pass.h"
 #include "characters/human.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
-#include "render/frame.h"
 #include "shell/random.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
+#include "state/camera.h"
+#include "state/noise.h"
 #include "world/block_map.h"
 
 namespace objects_test {
@@ -40,13 +41,8 @@ class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set_blocks({});
-    clear_particles();
-    clear_decals();
-    clear_grenades();
-    clear_weapon_items();
-    clear_articles();
-    clear_noises();
     std::memset(humans, 0, sizeof humans);
+    clear_world_tables();
     player = -1;
     game_srand(1234);
     config.blood_effects = 1;

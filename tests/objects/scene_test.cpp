@@ -14,8 +14,6 @@ class SceneTest : public ObjectsTest {
   void SetUp() override {
     ObjectsTest::SetUp();
     set_blocks({floor_slab()});
-    reset_humans();
-    reset_bullets();
     reset_shot_statistics();
   }
   // The object and character steps of a mission frame, in their order.

@@ -9,6 +9,7 @@
 
 #include "../../bench/game_setup.h"
 #include "alloc_counter.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 
 namespace {

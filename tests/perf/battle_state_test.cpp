@@ -13,14 +13,15 @@
 #include "characters/human.h"
 #include "characters/movement.h"
 #include "characters/weapons.h"
+#include "flow/mission_load.h"
 #include "objects/articles.h"
 #include "objects/grenades.h"
 #include "objects/particles.h"
 #include "objects/weapon_items.h"
-#include "flow/mission_load.h"
-#include "render/frame.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/camera.h"
+#include "state/map_points.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
 #include "world/collision.h"
@@ -44,14 +45,7 @@ void forget_earlier_games() {
 // Two teams of 48 in facing ranks between the pillars, skilled and armed, with props between.
 void place_battle() {
   forget_earlier_games();
-  clear_particles();
-  clear_decals();
-  clear_weapon_items();
-  clear_grenades();
-  clear_articles();
-  reset_bullets();
-  clear_noises();
-  reset_humans();
+  clear_world_tables();
   update_ai(0);
   static const int8_t types[] = {0, 2, 9, 26, 39, 3};
   for (int i = 0; i < MAX_HUMANS; i++) {

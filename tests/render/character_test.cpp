@@ -9,7 +9,7 @@
 #include "characters/tables.h"
 #include "flow/mission_load.h"
 #include "render/character_render.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "render_fixture.h"
 
 using namespace render_test;

@@ -9,10 +9,12 @@
 #include "characters/tables.h"
 #include "flow/game_states.h"
 #include "flow/mission_load.h"
-#include "render/device.h"
 #include "render/frame.h"
+#include "render/model_render.h"
 #include "render/world_render.h"
 #include "render_fixture.h"
+#include "resources/device_slots.h"
+#include "state/camera.h"
 #include "world/block_map.h"
 
 using namespace render_test;
@@ -41,7 +43,7 @@ class ScenePixels : public GlTest {
     first_person = 0;
     game_state = GAME_MISSION_SELECT;  // the world and characters, fog (10, 10, 10) from 5 on
   }
-  void TearDown() override { release_block_map(); }
+  void TearDown() override { release_block_buffers(); }
 };
 
 // A 2 x 2 x 2 box around the origin, seen from 3 units away along each axis: each face shows its
@@ -87,7 +89,7 @@ TEST_F(ScenePixels, BuffersFollowTheFaceTextures) {
   begin_frame_scene();
   draw_world();
   EXPECT_EQ(gfx_draw_calls(), 1);  // one buffer, one call
-  release_block_map();
+  release_block_buffers();
   EXPECT_EQ(block_face_counts[3], 0);
   EXPECT_EQ(block_vertex_buffers[3], 0u);
 }
@@ -444,7 +446,7 @@ TEST(NullBackend, RunsTheFrameWithoutAContext) {
   render_frame();
   uint8_t rgb[3];
   EXPECT_FALSE(gfx_read_picture(rgb));
-  release_block_map();
+  release_block_buffers();
   release_texture(12);
   EXPECT_EQ(gfx_live_textures(), 0);
   EXPECT_EQ(gfx_live_buffers(), 0);

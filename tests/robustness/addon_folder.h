@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "shell/process.h"
 #include "support/box_blocks.h"
-#include "shell/main_loop.h"
 #include "world/block_map.h"
 
 struct AddonFolder {

@@ -12,19 +12,21 @@
 
 #include "addon_folder.h"
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "flow/briefing.h"
 #include "flow/game_states.h"
-#include "flow/mission_load.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/messages.h"
+#include "shell/process.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 
 namespace {
 

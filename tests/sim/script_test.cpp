@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 #include "script.h"
-#include "shell/main_loop.h"
+#include "shell/keys.h"
 
 namespace {
 

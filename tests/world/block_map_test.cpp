@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "world/block_map.h"
 #include "world/collision.h"
 #include "world_fixture.h"

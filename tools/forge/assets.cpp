@@ -9,7 +9,7 @@
 #include "asset_write.h"
 #include "forge.h"
 #include "characters/tables.h"
-#include "render/device.h"
+#include "resources/device_slots.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 

@@ -12,3 +12,5 @@ struct ForgeContext {
 bool forge_assets(const ForgeContext& ctx);
 // Maps, point and message files, briefings and the sample add-ons.
 bool forge_missions(const ForgeContext& ctx);
+// The desktop icon, as DIR/SIZExSIZE/veltrane.png for each size the desktops use.
+bool forge_icons(const std::string& out_dir);

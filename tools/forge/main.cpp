@@ -1,5 +1,6 @@
 // forge [--content DIR] [--out DIR]   writes the content pack
 // forge decompile FILE                 prints a block (.bd1) or point (.pd1) file as map source
+// forge icons DIR                      writes the desktop icon at every size into DIR
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
   if (argc == 3 && !std::strcmp(argv[1], "decompile")) return decompile_command(argv[2]);
+  if (argc == 3 && !std::strcmp(argv[1], "icons")) return forge_icons(argv[2]) ? 0 : 1;
   ForgeContext ctx{"content", "build/game"};
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--content") && i + 1 < argc) {
@@ -16,7 +18,10 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
       ctx.out_dir = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: forge [--content DIR] [--out DIR]\n       forge decompile FILE\n");
+      std::fprintf(stderr,
+                   "usage: forge [--content DIR] [--out DIR]\n"
+                   "       forge decompile FILE\n"
+                   "       forge icons DIR\n");
       return 2;
     }
   }

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/start_up.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
@@ -37,7 +38,7 @@
 #include "platform/dialog.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 #include "survey_rules.h"
 #include "survey_runs.h"

@@ -1,10 +1,11 @@
 #include "survey_runs.h"
 
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
 #include "characters/human.h"
 #include "flow/game_states.h"
 #include "flow/objectives.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/random.h"
 
 namespace {

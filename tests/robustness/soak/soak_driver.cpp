@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "ai/ai_pass.h"
+#include "app/frame_driver.h"
+#include "app/start_up.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
@@ -26,7 +28,7 @@
 #include "platform/dialog.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_loop.h"
+#include "shell/process.h"
 #include "shell/settings.h"
 
 namespace {
