@@ -63,6 +63,9 @@ TEST(SurveyRules, AFairSetPasses) {
   // Not faults: a player shot down late, an opponent shot by another, the player's own blast, the
   // same spot as a mission of another map or facing another way.
   missions[0].idle[0].player_down_frame = 60 + 21 * SECOND;
+  missions[0].idle[0].kills.kills[0] = kill_by(ROLE_OPPONENT, CAUSE_SHOT);
+  missions[0].idle[0].kills.kills[0].victim_role = ROLE_PLAYER;
+  missions[0].idle[0].kills.count = 1;
   missions[1].autoplay[0].kills.kills[0] = kill_by(ROLE_OPPONENT, CAUSE_SHOT);
   missions[1].autoplay[0].kills.kills[1] = kill_by(ROLE_PLAYER, CAUSE_BLAST);
   missions[1].autoplay[0].kills.count = 2;
@@ -79,8 +82,16 @@ TEST(SurveyRules, EachUnfairnessIsNamedOnce) {
   };
   const Case cases[] = {
       {"idle win", [](auto& m) { m[4].idle[2].result = RESULT_SUCCESS; }, "M4: an idle player won"},
-      {"idle death", [](auto& m) { m[4].idle[7].player_down_frame = 60 + 300; },
+      {"idle death",
+       [](auto& m) {
+         m[4].idle[7].player_down_frame = 60 + 300;
+         m[4].idle[7].kills.kills[0] = kill_by(ROLE_OPPONENT, CAUSE_SHOT);
+         m[4].idle[7].kills.kills[0].victim_role = ROLE_PLAYER;
+         m[4].idle[7].kills.count = 1;
+       },
        "M4: an idle player was struck down 9.0 s after the fade-in (seed 8)"},
+      {"unseen killer", [](auto& m) { m[4].autoplay[4].player_down_frame = 2000; },
+       "M4: the player was struck down and the survey saw nobody do it"},
       {"one win", [](auto& m) { m[4].autoplay[1].result = RESULT_FAILURE, m[4].autoplay[2].result = RESULT_FAILURE; },
        "M4: autoplay won 1 of 5 runs"},
       {"quick wins",

@@ -51,8 +51,15 @@ void check_runs(const MissionRuns& m, std::vector<std::string>& out) {
                              mode_name(r), r.seed));
         continue;
       }
-      int blasted = 0;
-      for (int k = 0; k < r.kills.count; ++k) blasted += opponent_blast(r.kills.kills[k]);
+      int blasted = 0, player_down = 0;
+      for (int k = 0; k < r.kills.count; ++k) {
+        blasted += opponent_blast(r.kills.kills[k]);
+        player_down += r.kills.kills[k].victim_role == ROLE_PLAYER;
+      }
+      // The tracker hooks the game at link time; a hook that no longer takes sees nothing.
+      if (r.player_down_frame >= 0 && player_down == 0)
+        out.push_back(format("%s: the player was struck down and the survey saw nobody do it (%s, "
+                             "seed %u)", m.name.c_str(), mode_name(r), r.seed));
       if (blasted)
         out.push_back(format("%s: an opponent's blast struck down %d (%s, seed %u)", m.name.c_str(),
                              blasted, mode_name(r), r.seed));

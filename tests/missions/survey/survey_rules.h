@@ -7,6 +7,7 @@
 //   - autoplay never ends a run with no rounds left while an opponent stands;
 //   - nobody is struck down by an opponent's blast (the case bomb's fuse is short enough to kill
 //     its thrower);
+//   - (of the survey itself) every time the player is struck down, it saw who did it;
 //   - the built-in missions hand the player at least 8 different loadouts, and no two missions of
 //     one map start the player at the same place with the same heading.
 #pragma once
