@@ -462,8 +462,7 @@ void add_rule_faults(Check& c, const std::string& points, const std::string& blo
   for (const RuleFault& f : faults) {
     bool on_block = f.point < 0 && f.block >= 0;
     std::string what = f.point >= 0 ? describe_point(mission, f.point) + ": " + f.what : f.what;
-    c.out.push_back({f.severity, on_block ? blocks : points, 0, f.point, on_block ? f.block : -1,
-                     what});
+    c.out.push_back({f.severity, on_block ? blocks : points, 0, f.point, f.block, what});
   }
 }
 

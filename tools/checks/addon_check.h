@@ -19,7 +19,7 @@ struct Finding {
   std::string file;  // as the modder reaches it: the .mif as given, the others inside the game folder
   int line;          // line of a text file, 0 for a binary file or the file as a whole
   int point;         // the point of a point file it is about, -1 for none
-  int block;         // the block of a block file it is about, -1 for none
+  int block;         // the block it is about (of a block file, or the one a point stands in), -1 for none
   std::string what;
 };
 
