@@ -20,6 +20,7 @@
 #include "flow/objectives.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/gamepad.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -346,6 +347,11 @@ int main(int argc, char** argv) {
   fixed_seed = options.seed;
   ai_drives_player = options.autoplay;
 
+  // The machine's own pads only for a person playing; a script's virtual pad for a script that
+  // plays one; none for a replay, which holds what its pad did as keys and pointer.
+  gamepad_devices(real_input() ? PAD_DEVICES_REAL
+                  : script_uses_pad(script) ? PAD_DEVICES_VIRTUAL : PAD_DEVICES_NONE);
+
   if (!read_settings("config.dat")) return 1;
   read_options("veltrane.ini");
   if (replaying()) config = replay.settings;  // the settings the game was recorded with
@@ -354,6 +360,13 @@ int main(int argc, char** argv) {
   if (!start_up()) {
     window_destroy();
     return 1;
+  }
+  if (script_pad_plugged_at_start(script) && !gamepad_virtual_plug(0)) {
+    std::fprintf(stderr, "veltrane-sim: the script plays a pad, but none can be plugged in%s\n",
+                 gamepad_started() ? "" : " (pad = off in veltrane.ini, or no game controller support)");
+    shut_down();
+    window_destroy();
+    return 2;
   }
   if (!resolve_replay_mission()) {
     shut_down();

@@ -17,6 +17,7 @@
 #include "resources/device_slots.h"
 #include "shell/messages.h"
 #include "shell/options.h"
+#include "shell/pad_layout.h"
 #include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
@@ -51,6 +52,7 @@ bool start_up() {
   addon_mode = 0;
   other_list_top = 0;
   input_show_cursor(false);
+  start_pads();
   clear_messages();
   hud_mode = 0;
   show_own_body = 0;
@@ -60,6 +62,7 @@ bool start_up() {
 
 void shut_down() {
   input_show_cursor(true);
+  stop_pads();
   stop_sound();
   release_models();
   release_block_buffers();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,28 @@ Mix_Chunk* load_wav(const char* path, Refusal* why) {
   return chunk;
 }
 
+// libasound's error reporter, as its header declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* format, ...);
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card libasound prints a dozen "ALSA lib ..." lines to standard
+// error while SDL looks for a device, before the game goes on silent, as it may. Those lines are
+// the library's, not the game's: its reporter is swapped for one that drops them. The library is
+// opened by name rather than linked, so that the game still starts where it is not installed; it
+// is kept open, or the handler would go with it should SDL close its own reference.
+void quiet_alsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler) set_handler(&ignore_alsa_error);
+}
+
 }  // namespace
 
 // The mixer trusts the sizes it reads, so a file that claims more than it holds is refused here.
@@ -97,6 +120,7 @@ extern "C" {
 unsigned char DSinit(void* window) {
   (void)window;  // SDL mixes for the process, not for a window
   if (device_open) return 1;
+  quiet_alsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -7,5 +7,10 @@
 SDL_Window* sdl_game_window();
 // The window code hands every event to input before it decides what the event means.
 void input_handle_event(const SDL_Event& event);
+// Input hands the pad code every event: pads plugged in or out, presses shorter than a frame.
+void gamepad_handle_event(const SDL_Event& event);
 // Where the 640 x 480 picture lies in the window, in window coordinates.
 void input_picture_rect(int* x, int* y, int* w, int* h);
+// Whether SDL's video driver of that name draws where nobody can see it (offscreen, dummy). SDL
+// falls back on such a driver by itself when no desktop answers.
+bool sdl_driver_is_headless(const char* driver);

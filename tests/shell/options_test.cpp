@@ -272,8 +272,11 @@ TEST(GameOptions, TheGameReadsTheFileAndReportsOnStandardError) {
   read_options(path.c_str());
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(game_options.sound_volume, 40);
-  EXPECT_EQ(err, path + ":2: unknown option \"volume\" (the options are sound_volume); the line "
-                        "is ignored\n");
+  std::string names;
+  for (int i = 0; i < option_table.count; ++i)
+    names += std::string(i ? ", " : "") + option_table.rows[i].name;
+  EXPECT_EQ(err, path + ":2: unknown option \"volume\" (the options are " + names +
+                     "); the line is ignored\n");
 
   std::string folder = testing::TempDir() + std::to_string(getpid()) + "_folder.ini";
   mkdir(folder.c_str(), 0700);
