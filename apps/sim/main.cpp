@@ -51,6 +51,7 @@ struct Options {
   int mission = -1;
   int addon = -1;
   bool autoplay = false;
+  bool briefing = false;  // stay on the briefing of --mission / --addon instead of starting it
   std::string record;  // write a replay of this run here
   std::string replay;  // play this replay
 };
@@ -66,7 +67,7 @@ bool replay_diverged = false;
 
 const char usage[] =
     "usage: veltrane-sim [--dir DIR] [--frames N] [--seed S] [--script FILE] [--shot N:FILE.png]...\n"
-    "                    [--window] [--unpaced] [--mission ROW | --addon N] [--autoplay]\n"
+    "                    [--window] [--unpaced] [--mission ROW | --addon N] [--briefing] [--autoplay]\n"
     "                    [--record FILE | --replay FILE]\n";
 
 // The playable folder beside the binary: bin/../game.
@@ -109,6 +110,8 @@ bool parse_options(int argc, char** argv) {
       options.unpaced = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--briefing") {
+      options.briefing = true;
     } else if (arg == "--dir") {
       if (!needs("a folder")) return false;
       options.dir = argv[++i];
@@ -370,7 +373,24 @@ int main(int argc, char** argv) {
     window_destroy();
     return 2;
   }
-  if (options.mission >= 0 || options.addon >= 0) {
+  if (options.briefing && options.mission < 0 && options.addon < 0) {
+    std::fprintf(stderr, "veltrane-sim: --briefing needs --mission or --addon\n");
+    shut_down();
+    window_destroy();
+    return 2;
+  }
+  if (options.briefing) {
+    // The briefing screen, left up: nobody clicks to begin.
+    bool addon = options.addon >= 0;
+    addon_mode = addon ? 1 : 0;
+    selected_mission = addon ? options.addon : options.mission;
+    if (selected_mission >= mission_list_size(addon_mode) || !open_briefing()) {
+      std::fprintf(stderr, "veltrane-sim: cannot open that briefing\n");
+      shut_down();
+      window_destroy();
+      return 1;
+    }
+  } else if (options.mission >= 0 || options.addon >= 0) {
     bool addon = options.addon >= 0;
     if (!start_mission_directly(addon ? 1 : 0, addon ? options.addon : options.mission)) {
       std::fprintf(stderr, "veltrane-sim: cannot start %s %d\n", addon ? "add-on" : "mission",

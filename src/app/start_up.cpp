@@ -12,6 +12,7 @@
 #include "platform/font.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "render/screen_layout.h"
 #include "resources/block_buffers.h"
 #include "resources/device_slots.h"
 #include "shell/messages.h"
@@ -43,7 +44,7 @@ bool start_up() {
     release_device();
     return false;
   }
-  create_font(0, 18);
+  create_font(0, TEXT_FONT_HEIGHT);
   load_fixed_models();
   start_sound(main_window);
   find_addons();
