@@ -18,5 +18,12 @@ target_link_libraries(veltrane-survey PRIVATE veltrane_core)
 target_link_options(veltrane-survey PRIVATE
   -Wl,--wrap=_Z13update_humansv -Wl,--wrap=_Z15update_grenadesv -Wl,--wrap=_Z14update_bulletsv)
 # Every rule of the survey over the content pack; it uses every core it is given, so it runs alone.
-add_test(NAME survey.missions COMMAND veltrane-survey --dir ${VELTRANE_GAME_DIR})
+# Under the sanitizers the rules are the plain build's (the runs play the same), and what is left
+# to find is a report: one seed of each kind plays every mission to its end.
+if(VELTRANE_SANITIZE)
+  add_test(NAME survey.missions COMMAND veltrane-survey --dir ${VELTRANE_GAME_DIR}
+           --idle-seeds 1 --autoplay-seeds 1 --no-rules)
+else()
+  add_test(NAME survey.missions COMMAND veltrane-survey --dir ${VELTRANE_GAME_DIR})
+endif()
 set_tests_properties(survey.missions PROPERTIES TIMEOUT 1800 LABELS survey RUN_SERIAL TRUE)

@@ -4,7 +4,10 @@
 //
 //   veltrane-survey [--dir GAME_DIR] [--jobs N] [--idle-seeds N] [--autoplay-seeds N]
 //                   [--frames N] [--rows LIST] [--no-addons] [--runs] [--markdown FILE]
+//                   [--no-rules]
 //
+// --no-rules plays and prints without judging: it fails only when a run does not come back (under
+// the sanitizers, a run with a report dies), for fewer seeds than the rules are made for.
 // --runs adds a line per run: how it ended and who struck whom down (role letter and character
 // type), and when.
 //
@@ -56,6 +59,7 @@ struct Options {
   std::vector<int> rows;  // empty: all
   bool addons = true;
   bool runs = false;
+  bool rules = true;
   std::string markdown;
 };
 
@@ -96,12 +100,13 @@ bool parse_options(int argc, char** argv, Options& o) {
     else if (a == "--no-addons") o.addons = false;
     else if (a == "--runs") o.runs = true;
     else if (a == "--markdown" && v) o.markdown = argv[++i];
+    else if (a == "--no-rules") o.rules = false;
     else ok = false;
     if (!ok) {
       std::fprintf(stderr,
                    "usage: veltrane-survey [--dir GAME_DIR] [--jobs N] [--idle-seeds N] "
                    "[--autoplay-seeds N] [--frames N] [--rows LIST] [--no-addons] [--runs] "
-                   "[--markdown FILE]\n");
+                   "[--markdown FILE] [--no-rules]\n");
       return false;
     }
   }
@@ -276,7 +281,8 @@ int main(int argc, char** argv) {
   }
   bool complete = run_all(jobs, missions, o.jobs, o.frames);
   sort_by_seed(missions);
-  std::vector<std::string> broken = broken_rules(missions);
+  std::vector<std::string> broken;
+  if (o.rules) broken = broken_rules(missions);
   if (o.runs) std::printf("%s\n", survey_runs(missions).c_str());
   std::printf("%s\n%s", survey_table(missions, false).c_str(), survey_variety(missions).c_str());
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
