@@ -27,7 +27,7 @@ uint8_t picture[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
 
 void draw_finished() {
   render_frame();
-  gfx_read_picture(picture);
+  gfx_read_picture(picture, sizeof picture);
 }
 
 bool play_row(int row, int frames) {
@@ -48,7 +48,7 @@ void draw_loop(benchmark::State& state, bool finish) {
       render_frame();
     calls += gfx_draw_calls();  // still the frame's count after the present
   }
-  gfx_read_picture(picture);
+  gfx_read_picture(picture, sizeof picture);
   state.counters["draw_calls"] = (double)calls / (double)state.iterations();
 }
 
@@ -76,7 +76,7 @@ void BM_DrawBusiestMissionParts(benchmark::State& state) {
     gfx_set_fog_enabled(false);
     if (parts >= 3) draw_scene_2d();
     gfx_present();
-    gfx_read_picture(picture);
+    gfx_read_picture(picture, sizeof picture);
   }
 }
 BENCHMARK(BM_DrawBusiestMissionParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
