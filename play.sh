@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, makes the content pack and plays.
+#   ./play.sh          the game
+#   ./play.sh setup    the settings window, on build/game/config.dat and veltrane.ini
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/build.sh
+if [ "${1:-}" = setup ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: the setup window cannot open. build/bin/veltrane-config changes the same"
+    echo "settings from a terminal (cd build/game && ../bin/veltrane-config show)."
+    exit 1
+  fi
+  cd build/game
+  exec ../bin/veltrane-setup
+fi
 # No display to open the window on: say so, and show the game instead through the runner, drawn
 # offscreen: the opening into the mission select with its demo scene, then a mission played by
 # the game's own behaviour code. The pictures go to out/.

@@ -289,6 +289,12 @@ int main(int argc, char** argv) {
   seed("settings", "defaults", std::string(reinterpret_cast<const char*>(&defaults), 47));
   seed("settings", "short", std::string(reinterpret_cast<const char*>(&defaults), 10));
   seed("settings", "high", std::string(47, '\xff'));
+  // Options: comments, every kind of line, a line of each type, Windows line ends.
+  seed("options", "mixed",
+       "# notes\nsound_volume = 30 # quiet\ncount=7\nscale = auto\nfilter=nearest\n"
+       "zone = 0.5\nkey = SPACE\non = off\nunknown = 1\nno equals sign\n\n");
+  seed("options", "windows", "sound_volume=80\r\ncount = 20\r\nscale = 4\r\n");
+  seed("options", "bad", "count = lots\nzone = 2\nkey = VK_A\n= 3\ncount = 1\ncount = 2");
 
   std::vector<fs::path> blocks = files_of(data, ".bd1", 64, 1 << 20);
   std::vector<fs::path> points = files_of(data, ".pd1", 400, 1 << 20);

@@ -25,6 +25,7 @@
 #include "platform/window.h"
 #include "replay.h"
 #include "script.h"
+#include "shell/options.h"
 #include "shell/pacing.h"
 #include "shell/process.h"
 #include "shell/settings.h"
@@ -343,6 +344,7 @@ int main(int argc, char** argv) {
   ai_drives_player = options.autoplay;
 
   if (!read_settings("config.dat")) return 1;
+  read_options("veltrane.ini");
   if (replaying()) config = replay.settings;  // the settings the game was recorded with
   if (recording()) recorder.replay.settings = config;
   create_main_window();

@@ -15,6 +15,7 @@
 #include "resources/block_buffers.h"
 #include "resources/device_slots.h"
 #include "shell/messages.h"
+#include "shell/options.h"
 #include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
@@ -67,6 +68,7 @@ void shut_down() {
 
 int game_main() {
   if (!read_settings("config.dat")) return 0;
+  read_options("veltrane.ini");
   create_main_window();
   if (!start_up()) {
     window_destroy();

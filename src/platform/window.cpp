@@ -76,6 +76,10 @@ void window_destroy() {
 
 bool window_exists() { return game_window != nullptr; }
 
+void window_set_title(const char* title) {
+  if (game_window) SDL_SetWindowTitle(game_window, title);
+}
+
 void* window_handle() { return game_window; }
 
 WindowEvent window_poll_event() {

@@ -13,6 +13,8 @@ bool window_create(bool fullscreen, int scale = 1);
 int window_scale_in_use();
 void window_destroy();
 bool window_exists();
+// Another title for the window than the game's (the setup program shares the window code).
+void window_set_title(const char* title);
 // An opaque handle for libraries that want "the game window".
 void* window_handle();
 

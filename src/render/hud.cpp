@@ -136,27 +136,29 @@ void draw_scope_cross() {
   fill_rect(319, 190, 322, 290, 0, 0, 0, 60);
 }
 
-void draw_marks_crosshair(int s) {
+// The crosshairs are laid out about the picture's centre (320, 240); dx, dy move them.
+void draw_marks_crosshair(int s, float dx, float dy) {
   set_texture_slot(GLYPH_SHEET);
   uint32_t mark = argb(80, 255, 255, 255);
-  draw_glyph(0xBD, static_cast<float>(305 - s), 225, 32, 32, mark);
-  draw_glyph(0xBE, static_cast<float>(304 + s), 225, 32, 32, mark);
-  for (const Line& l : CROSS_STROKES) draw_line(l.x1, l.y1, l.x2, l.y2, argb(255, 255, 0, 0));
+  draw_glyph(0xBD, static_cast<float>(305 - s) + dx, 225 + dy, 32, 32, mark);
+  draw_glyph(0xBE, static_cast<float>(304 + s) + dx, 225 + dy, 32, 32, mark);
+  for (const Line& l : CROSS_STROKES)
+    draw_line(l.x1 + dx, l.y1 + dy, l.x2 + dx, l.y2 + dy, argb(255, 255, 0, 0));
 }
 
-void draw_bracket_crosshair(int s) {
-  draw_line(316, 244, 325, 244, argb(255, 255, 0, 0));
-  draw_line(320, 240, 320, 244, argb(140, 255, 0, 0));
+void draw_bracket_crosshair(int s, float dx, float dy) {
+  draw_line(316 + dx, 244 + dy, 325 + dx, 244 + dy, argb(255, 255, 0, 0));
+  draw_line(320 + dx, 240 + dy, 320 + dx, 244 + dy, argb(140, 255, 0, 0));
   if (7 * s < 255) {
     int k = s / 2;
     uint32_t c = argb((255 - 7 * s) & 255, 255, 0, 0);
-    float l = static_cast<float>(316 - s), r = static_cast<float>(324 + s);
-    float top = static_cast<float>(236 - k), bottom = static_cast<float>(244 + k);
+    float l = static_cast<float>(316 - s) + dx, r = static_cast<float>(324 + s) + dx;
+    float top = static_cast<float>(236 - k) + dy, bottom = static_cast<float>(244 + k) + dy;
     draw_line(l, top, l, bottom, c);
     draw_line(r, top, r, bottom, c);
   }
-  draw_line(335, 255, 340, 260, argb(180, 255, 0, 0));
-  draw_line(305, 255, 300, 260, argb(180, 255, 0, 0));
+  draw_line(335 + dx, 255 + dy, 340 + dx, 260 + dy, argb(180, 255, 0, 0));
+  draw_line(305 + dx, 255 + dy, 300 + dx, 260 + dy, argb(180, 255, 0, 0));
 }
 
 void draw_crosshair(const Human& p, int w) {
@@ -169,8 +171,7 @@ void draw_crosshair(const Human& p, int w) {
   }
   if (spec.magazine_size <= 0) return;  // no firearm in hand
   int s = p.move_spread + p.spread - spec.spread_min;
-  if (config.crosshair == 0) draw_marks_crosshair(s);
-  else if (config.crosshair == 1) draw_bracket_crosshair(s);
+  draw_crosshair_style(config.crosshair, s, 320, 240);
 }
 
 void draw_wound_flash(Human& p) {
@@ -204,6 +205,11 @@ const char* health_word(int h) {
   if (h >= 40) return "CAUTION";
   if (h >= 1) return "DANGER";
   return "DEAD";
+}
+
+void draw_crosshair_style(int style, int spread, float cx, float cy) {
+  if (style == 0) draw_marks_crosshair(spread, cx - 320, cy - 240);
+  else if (style == 1) draw_bracket_crosshair(spread, cx - 320, cy - 240);
 }
 
 void draw_weapon_icons() {

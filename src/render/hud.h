@@ -7,6 +7,10 @@ uint32_t health_colour(int alpha, int hit_points);
 // "FINE", "CAUTION", "DANGER" or "DEAD".
 const char* health_word(int hit_points);
 
+// The crosshair of a style (0 or 1; any other draws none) at a spread of `spread` pixels, centred
+// on (cx, cy): the game draws it at the picture's centre, the setup program in its preview.
+void draw_crosshair_style(int style, int spread, float cx, float cy);
+
 // Draws the whole display; consumes the player's wound direction (the red flash lasts one
 // drawn frame per wound).
 void draw_hud();

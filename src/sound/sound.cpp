@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 #include "state/camera.h"
 
@@ -74,5 +75,6 @@ void play_sound_at(float x, float y, float z, int slot, int volume_percent) {
   float dx = x - camera_x, dy = y - camera_y, dz = z - camera_z;
   int volume = sound_volume_at(std::sqrt(dx * dx + dy * dy + dz * dz), volume_percent);
   if (volume < 0) return;
-  sound_library.play(slot, volume, 0);
+  // The player's volume scales what the game asks for; at 100 it is exactly the game's own.
+  sound_library.play(slot, volume * game_options.sound_volume / 100, 0);
 }

@@ -36,7 +36,8 @@ void load_sound(const char* path, int slot);
 void release_sound(int slot);
 
 // Plays `slot` at a volume that falls with the distance from the camera: nothing at all from 33.4
-// units on, and `volume_percent` (a signed 8-bit figure) scales what is left.
+// units on, and `volume_percent` (a signed 8-bit figure) scales what is left, and the player's
+// sound_volume option that again.
 void play_sound_at(float x, float y, float z, int slot, int volume_percent);
 // The volume play_sound_at gives the library for a sound at distance `distance`, or -1 when the
 // sound is too far away to play.

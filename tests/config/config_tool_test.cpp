@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "shell/options.h"
 #include "shell/settings.h"
 
 namespace {
@@ -198,6 +200,104 @@ TEST(ConfigTool, KeysAreExactlyTheKeyIndexTable) {
     EXPECT_EQ(key_index_of(key_code_by_name(names[i].c_str())), i) << names[i];
   }
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// --- veltrane.ini beside config.dat -----------------------------------------------------------
+
+// A game folder of its own, with config.dat and, when given, veltrane.ini.
+std::string folder_with(const char* name, const Bytes& config, const char* ini = nullptr) {
+  std::string dir = temp_file(name);
+  mkdir(dir.c_str(), 0700);
+  write_bytes(dir + "/config.dat", config);
+  std::remove((dir + "/veltrane.ini").c_str());
+  if (ini) write_bytes(dir + "/veltrane.ini", Bytes(ini, ini + std::strlen(ini)));
+  return dir;
+}
+
+std::string text_of(const std::string& path) {
+  Bytes b = read_bytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+const char* const PLAYERS_INI =
+    "# my settings\n"
+    "sound_volume = 30   # late at night\n"
+    "window_size = huge\n"   // an option this game does not know (yet)
+    "\n";
+
+TEST(ConfigToolOptions, ShowThenSetCarriesBothFiles) {
+  Bytes original = default_bytes();
+  original[17] = 40;  // key_fire: H
+  original[30] = 9;   // a reserved byte
+  std::string a = folder_with("carry_a", original, PLAYERS_INI);
+  std::string b = folder_with("carry_b", default_bytes());
+  ToolRun shown = tool("show " + a + "/config.dat");
+  ASSERT_EQ(shown.code, 0);
+  EXPECT_NE(shown.out.find("\nsound_volume=30\n"), std::string::npos) << shown.out;
+  EXPECT_EQ(text_of(a + "/veltrane.ini"), PLAYERS_INI);  // show writes nothing
+  ASSERT_EQ(tool("set " + b + "/config.dat" + lines_as_arguments(shown.out)).code, 0) << tool_errors();
+  EXPECT_EQ(read_bytes(b + "/config.dat"), original);
+  EXPECT_EQ(text_of(b + "/veltrane.ini"),
+            "# Veltrane options; veltrane-config options lists them all.\nsound_volume = 30\n");
+}
+
+TEST(ConfigToolOptions, SetKeepsCommentsAndUnknownLines) {
+  std::string dir = folder_with("keep", default_bytes(), PLAYERS_INI);
+  ASSERT_EQ(tool("set " + dir + "/config.dat sound_volume=75").code, 0) << tool_errors();
+  EXPECT_EQ(text_of(dir + "/veltrane.ini"),
+            "# my settings\nsound_volume = 75   # late at night\nwindow_size = huge\n\n");
+  EXPECT_EQ(read_bytes(dir + "/config.dat"), default_bytes());
+  // Back to the defaults: config.dat rewritten, the option put back in its line, the rest kept.
+  write_bytes(dir + "/config.dat", Bytes(47, 0));
+  ASSERT_EQ(tool("default " + dir + "/config.dat").code, 0) << tool_errors();
+  EXPECT_EQ(read_bytes(dir + "/config.dat"), default_bytes());
+  EXPECT_EQ(text_of(dir + "/veltrane.ini"),
+            "# my settings\nsound_volume = 100   # late at night\nwindow_size = huge\n\n");
+}
+
+TEST(ConfigToolOptions, ShowReportsEachBadLineWithItsNumber) {
+  std::string dir = folder_with("bad", default_bytes(),
+                                "sound_volume = 30\n# fine\nloudness = 3\nsound_volume = max\n");
+  ToolRun shown = tool("show " + dir + "/config.dat");
+  ASSERT_EQ(shown.code, 0);
+  EXPECT_NE(shown.out.find("\nsound_volume=100\n"), std::string::npos);  // the bad last line
+  std::string ini = dir + "/veltrane.ini";
+  EXPECT_NE(tool_errors().find("note: " + ini + ":3: unknown option \"loudness\""), std::string::npos)
+      << tool_errors();
+  EXPECT_NE(tool_errors().find("note: " + ini + ":4: sound_volume must be a whole number from 0 "
+                               "to 100, not \"max\""),
+            std::string::npos)
+      << tool_errors();
+}
+
+TEST(ConfigToolOptions, RefusedSetLeavesBothFiles) {
+  std::string dir = folder_with("refused", default_bytes(), PLAYERS_INI);
+  for (const char* args : {"key_fire=W sound_volume=101", "sound_volume=50 volume=3",
+                           "sound_volume=loud", "sound_volume="}) {
+    ToolRun r = tool("set " + dir + "/config.dat " + args);
+    EXPECT_EQ(r.code, 1) << args;
+    EXPECT_NE(tool_errors().find("nothing was written"), std::string::npos) << tool_errors();
+    EXPECT_EQ(read_bytes(dir + "/config.dat"), default_bytes()) << args;
+    EXPECT_EQ(text_of(dir + "/veltrane.ini"), PLAYERS_INI) << args;
+  }
+}
+
+// Setting an option alone does not write config.dat, so a file of the wrong size needs no --force.
+TEST(ConfigToolOptions, AnOptionAloneLeavesConfigDat) {
+  Bytes shorter(20, 7);
+  std::string dir = folder_with("short", shorter);
+  ASSERT_EQ(tool("set " + dir + "/config.dat sound_volume=10").code, 0) << tool_errors();
+  EXPECT_EQ(read_bytes(dir + "/config.dat"), shorter);
+  EXPECT_NE(text_of(dir + "/veltrane.ini").find("\nsound_volume = 10\n"), std::string::npos);
+}
+
+TEST(ConfigToolOptions, OptionsListsEveryOption) {
+  ToolRun r = tool("options");
+  ASSERT_EQ(r.code, 0);
+  for (int i = 0; i < option_table.count; ++i)
+    EXPECT_NE(r.out.find(std::string(option_table.rows[i].name) + " = " + option_table.rows[i].fallback + "\n"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the real game binary in a real X window (Xvfb, no window manager).
 #   window_test.sh CASE BIN_DIR GAME_DIR
-# CASE: no-config-headless | no-config-box | window
+# CASE: no-config-headless | no-config-box | window | options-file
 # Exits 77 (skipped) only when Xvfb is not installed.
 set -uo pipefail
 case_name=$1
@@ -108,6 +108,21 @@ case "$case_name" in
     python3 "$here/close_window.py" "$id" || fail "cannot close the window"
     wait_for_exit || fail "the game did not end when its window was closed"
     # 1 is the normal end, returned only after the shut-down order has run.
+    [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
+    ;;
+  options-file)
+    # The game itself reads veltrane.ini at start-up: a line it does not take is reported.
+    start_xvfb
+    mkdir "$work/game"
+    for f in "$game"/*; do [ "$(basename "$f")" = veltrane.ini ] || ln -s "$f" "$work/game/"; done
+    printf '# mine\nsound_volume = 40\nloudness = 3\n' >"$work/game/veltrane.ini"
+    (cd "$work/game" && exec "$bin" 2>"$work/err") &
+    game_pid=$!
+    id=$(wait_for_window Veltrane) || fail "no game window"
+    grep -q '^veltrane.ini:3: unknown option "loudness"' "$work/err" || fail "no report of line 3"
+    [ "$(grep -c veltrane.ini "$work/err")" -eq 1 ] || fail "more than the one line reported"
+    python3 "$here/close_window.py" "$id" || fail "cannot close the window"
+    wait_for_exit || fail "the game did not end when its window was closed"
     [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1"
     ;;
   *)

@@ -6,6 +6,9 @@
 #                   a warning, and the replay still plays
 #   other-settings  plays a replay on a game folder whose config.dat binds the keys otherwise and
 #                   turns the mouse faster: the replay keeps the settings it was recorded with
+#   options-file    plays every replay on a game folder with an empty veltrane.ini, and one with
+#                   a veltrane.ini of every option at its default and a line the game does not
+#                   know: the options at their defaults are the game as recorded
 #   bad-files       broken replay files and missions that do not exist are refused with a reason
 #   window          a game played with the real keyboard and mouse in a window (under Xvfb,
 #                   driven by xdotool) is recorded, then played back headless to the same end
@@ -52,6 +55,20 @@ case "$case_name" in
     cmp -s "$game/config.dat" "$work/game/config.dat" && fail "config.dat was not changed"
     game=$work/game
     play training --unpaced
+    ;;
+  options-file)
+    mkdir -p "$work/game"
+    for f in "$game"/*; do [ "$(basename "$f")" = veltrane.ini ] || ln -s "$f" "$work/game/"; done
+    : >"$work/game/veltrane.ini"
+    game=$work/game
+    for r in "$here"/*.replay; do play "$(basename "$r" .replay)" --unpaced; done
+    { echo "# every option at its default"
+      "$(dirname "$sim")/veltrane-config" options | sed -n 's/^\([a-z0-9_]*\) = /\1 = /p'
+      echo "no_such_option = 1"; } >"$work/game/veltrane.ini"
+    grep -q "^sound_volume = 100$" "$work/game/veltrane.ini" || fail "no option lines were written"
+    play training --unpaced
+    grep -q 'veltrane.ini:[0-9]*: unknown option "no_such_option"' "$work/err" \
+      || fail "the runner did not report the unknown option"
     ;;
   changed-mission)
     # A game folder of links to the real one, with the training mission's message file changed.

@@ -10,6 +10,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 #include "sound/sound.h"
 #include "state/camera.h"
@@ -53,6 +54,28 @@ TEST(SoundVolume, PlaySoundAtMeasuresFromTheCamera) {
   config.sound_on = 0;
   play_sound_at(1, 2, 3, 7, 100);  // sound off: nothing
   EXPECT_EQ(played.calls, 1);
+  sound_library = saved;
+}
+
+// The player's sound_volume scales what the game asks for; at its default nothing changes.
+TEST(SoundVolume, PlayersVolumeScalesEverySound) {
+  SoundLibrary saved = sound_library;
+  sound_library.play = record_play;
+  camera_x = camera_y = camera_z = 0;
+  config.sound_on = 1;
+  const struct {
+    int option;
+    float distance;
+    int volume;
+  } cases[] = {{100, 10, 70}, {100, 0, 100}, {50, 10, 35}, {33, 10, 23}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    game_options.sound_volume = c.option;
+    played = {};
+    play_sound_at(0, 0, c.distance, 3, 100);
+    EXPECT_EQ(played.calls, 1);
+    EXPECT_EQ(played.volume, c.volume) << "sound_volume " << c.option;
+  }
+  game_options.sound_volume = 100;
   sound_library = saved;
 }
 

@@ -1,78 +1,60 @@
-// veltrane-config: reads and writes config.dat by setting name, so players can rebind keys and
-// change options without a hex editor. The game itself only ever reads the file.
+// veltrane-config: reads and writes the settings by name, so players can rebind keys and change
+// options without a hex editor: config.dat's 47 bytes and the options of veltrane.ini beside it.
+// The game itself only ever reads both.
 //
 //   veltrane-config show [FILE]                     every setting, in a form `set` takes back
 //   veltrane-config set [--force] [FILE] NAME=VALUE ...
 //   veltrane-config default [FILE]                  writes the default settings
 //   veltrane-config keys                            the key names that can be bound
-#include <sys/stat.h>
-#include <unistd.h>
-
+//   veltrane-config options                         the options of veltrane.ini, with their help
+//
+// In veltrane.ini, lines the tool does not know (comments, unknown names, bad values of options
+// that are not being set) are kept as they are; show reports them as the game does.
 #include <cctype>
-#include <climits>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "settings_files.h"
 
 namespace {
 
-constexpr int FILE_SIZE = (int)sizeof(ConfigData);
-constexpr int NO_KEY_INDEX = KEY_INDEX_COUNT - 1;  // the table's entry that binds nothing
-
-enum FieldKind { FIELD_KEY, FIELD_NUMBER };
-
-struct Field {
-  const char* name;
-  size_t offset;
-  FieldKind kind;
-  int max;  // numbers: 0 .. max
-};
-
-#define KEY(f) {#f, offsetof(ConfigData, f), FIELD_KEY, 0}
-#define NUMBER(f, max) {#f, offsetof(ConfigData, f), FIELD_NUMBER, max}
-
-// name, offset, kind, highest value; in file order.
-const Field fields[] = {
-    KEY(key_look_up),         KEY(key_look_down),      KEY(key_turn_left),
-    KEY(key_turn_right),      KEY(key_forward),        KEY(key_backward),
-    KEY(key_strafe_left),     KEY(key_strafe_right),   KEY(key_walk),
-    KEY(key_jump),            KEY(key_reload),         KEY(key_drop),
-    KEY(key_zoom),            KEY(key_fire_mode),      KEY(key_switch_weapon),
-    KEY(key_weapon_slot0),    KEY(key_weapon_slot1),   KEY(key_fire),
-    NUMBER(mouse_sensitivity, 255),
-    NUMBER(fullscreen, 1),
-    NUMBER(sound_on, 1),
-    NUMBER(blood_effects, 1),
-    NUMBER(brightness, 51),
-    NUMBER(invert_mouse_y, 1),
-    NUMBER(frame_skip, 1),
-    NUMBER(crosshair, 2),     // 2: no crosshair
-};
 constexpr const char* RESERVED_NAME = "reserved";
 
-#undef KEY
-#undef NUMBER
+// What `set` and `default` work on: both files as read, changed in memory, then written.
+struct Files {
+  SettingsPaths paths;
+  ConfigData config;
+  long config_size = 0;
+  GameOptions values;
+  std::string options_text;
+  bool options_exist = false;
+  std::vector<std::string> problems;  // what a read of veltrane.ini reports
+};
 
-uint8_t& byte_of(ConfigData& c, const Field& f) { return reinterpret_cast<uint8_t*>(&c)[f.offset]; }
-uint8_t byte_of(const ConfigData& c, const Field& f) {
-  return reinterpret_cast<const uint8_t*>(&c)[f.offset];
+void report_problems(const std::vector<std::string>& problems) {
+  for (const std::string& p : problems) std::fprintf(stderr, "note: %s\n", p.c_str());
 }
 
-const Field* find_field(const std::string& name) {
-  for (const Field& f : fields)
-    if (name == f.name) return &f;
-  return nullptr;
-}
-
-// A key field's value: the key's name, or "#N" for an index past the table (binds nothing).
-std::string key_value(uint8_t index) {
-  if (index >= KEY_INDEX_COUNT) return "#" + std::to_string(index);
-  return key_name(key_index_table[index]);
+// Reads both files; false, with the reason on standard error, when a tool cannot go on.
+bool read_files(Files& f, const char* given, bool report) {
+  f.paths = settings_paths(given);
+  ConfigRead read = read_config_file(f.paths.config, f.config, &f.config_size);
+  if (read != CONFIG_READ) {
+    std::fprintf(stderr, "veltrane-config: cannot read %s%s\n", f.paths.config.c_str(),
+                 read == CONFIG_MISSING ? " (veltrane-config default makes one)" : "");
+    return false;
+  }
+  std::string error;
+  if (!read_options_file(f.paths.options, f.options_text, &f.options_exist, &error)) {
+    std::fprintf(stderr, "veltrane-config: cannot read %s\n", error.c_str());
+    return false;
+  }
+  f.problems = read_options_string(option_table, &f.values, f.options_text, f.paths.options);
+  if (report) report_problems(f.problems);
+  return true;
 }
 
 bool parse_decimal(const std::string& s, int max, int* out) {
@@ -87,8 +69,8 @@ bool parse_decimal(const std::string& s, int max, int* out) {
   return true;
 }
 
-// Parses a value for field `f`; on failure returns false with `error` saying why.
-bool parse_value(const Field& f, const std::string& value, uint8_t* out, std::string& error) {
+// Parses a value for config.dat field `f`; on failure returns false with `error` saying why.
+bool parse_field(const ConfigField& f, const std::string& value, uint8_t* out, std::string& error) {
   int v = 0;
   if (f.kind == FIELD_NUMBER) {
     if (!parse_decimal(value, f.max, &v)) {
@@ -131,149 +113,168 @@ bool parse_reserved(const std::string& value, uint8_t* out, std::string& error) 
   return true;
 }
 
-// Reads up to 47 bytes, as the game does; `size` gets the file's whole length.
-bool read_file(const char* path, ConfigData& c, long* size) {
-  std::memset(&c, 0, sizeof c);
-  struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  size_t got = std::fread(&c, 1, sizeof c, f);
-  std::fseek(f, 0, SEEK_END);
-  long end = std::ftell(f);
-  std::fclose(f);
-  *size = end < (long)got ? (long)got : end;
-  return true;
+bool parse_option(const OptionSpec& row, const std::string& value, GameOptions& values,
+                  std::string& error) {
+  if (parse_option_value(row, value.c_str(), &values)) return true;
+  char accepted[256];
+  describe_option_values(row, accepted, sizeof accepted);
+  error = std::string(row.name) + " must be " + accepted + ", not \"" + value + "\"";
+  return false;
 }
 
-// Writes a temporary file beside the target, then renames it over the target, so a reader never
-// sees half a file.
-bool write_file_atomically(const char* path, const ConfigData& c) {
-  // A file reached through a link (the installed game's run folder links the player's own
-  // settings) is replaced where the link points, so that the link stays.
-  char target[PATH_MAX];
-  if (realpath(path, target)) path = target;
-  std::string tmp = std::string(path) + ".tmp" + std::to_string(getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "veltrane-config: cannot write %s\n", tmp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(&c, 1, sizeof c, f) == sizeof c;
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), path) != 0) {
-    std::remove(tmp.c_str());
-    std::fprintf(stderr, "veltrane-config: cannot write %s\n", path);
-    return false;
-  }
-  return true;
+bool write_config(const Files& f) {
+  std::string error;
+  if (write_file_atomically(f.paths.config, &f.config, sizeof f.config, &error)) return true;
+  std::fprintf(stderr, "veltrane-config: cannot write %s\n", error.c_str());
+  return false;
 }
 
-void note_size(const char* path, long size) {
-  if (size < FILE_SIZE)
-    std::fprintf(stderr, "note: %s has %ld bytes; the %ld missing read as 0\n", path, size,
-                 FILE_SIZE - size);
-  else if (size > FILE_SIZE)
-    std::fprintf(stderr, "note: %s has %ld bytes; the game reads only the first %d\n", path, size,
-                 FILE_SIZE);
+// Writes veltrane.ini only when the values change its text; a file that is not there is made only
+// for a value other than the default.
+bool write_options(const Files& f) {
+  std::string text = rewrite_options_text(f.options_text, option_table, &f.values);
+  if (text == f.options_text) return true;
+  std::string error;
+  if (write_file_atomically(f.paths.options, text.data(), text.size(), &error)) return true;
+  std::fprintf(stderr, "veltrane-config: cannot write %s\n", error.c_str());
+  return false;
 }
+
+void note_size(const std::string& path, long size) {
+  if (size < CONFIG_FILE_SIZE)
+    std::fprintf(stderr, "note: %s has %ld bytes; the %ld missing read as 0\n", path.c_str(), size,
+                 CONFIG_FILE_SIZE - size);
+  else if (size > CONFIG_FILE_SIZE)
+    std::fprintf(stderr, "note: %s has %ld bytes; the game reads only the first %d\n",
+                 path.c_str(), size, CONFIG_FILE_SIZE);
+}
+
+bool is_key(const ConfigField& f) { return f.kind == FIELD_KEY; }
 
 // Two actions on one key are allowed, but seldom meant: one note per key that has several.
 void note_shared_keys(const ConfigData& c) {
-  for (const Field& a : fields) {
-    if (a.kind != FIELD_KEY || byte_of(c, a) >= NO_KEY_INDEX) continue;
+  const ConfigField* end = config_fields + CONFIG_FIELD_COUNT;
+  for (const ConfigField* a = config_fields; a < end; ++a) {
+    if (!is_key(*a) || config_byte(c, *a) >= NO_KEY_INDEX) continue;
     bool first_on_key = true, shared = false;
-    for (const Field* b = fields; b < std::end(fields); ++b) {
-      if (b->kind != FIELD_KEY || byte_of(c, *b) != byte_of(c, a) || b == &a) continue;
-      if (b < &a) first_on_key = false;
+    for (const ConfigField* b = config_fields; b < end; ++b) {
+      if (!is_key(*b) || config_byte(c, *b) != config_byte(c, *a) || b == a) continue;
+      if (b < a) first_on_key = false;
       shared = true;
     }
     if (!first_on_key || !shared) continue;
     std::string names;
-    for (const Field& b : fields)
-      if (b.kind == FIELD_KEY && byte_of(c, b) == byte_of(c, a))
-        names += (names.empty() ? "" : ", ") + std::string(b.name);
-    std::fprintf(stderr, "note: %s is bound to %s\n", key_value(byte_of(c, a)).c_str(),
+    for (const ConfigField* b = config_fields; b < end; ++b)
+      if (is_key(*b) && config_byte(c, *b) == config_byte(c, *a))
+        names += (names.empty() ? "" : ", ") + std::string(b->name);
+    std::fprintf(stderr, "note: %s is bound to %s\n", key_index_text(config_byte(c, *a)).c_str(),
                  names.c_str());
   }
 }
 
 void note_out_of_range(const ConfigData& c) {
-  for (const Field& f : fields)
-    if (f.kind == FIELD_NUMBER && byte_of(c, f) > f.max)
+  for (int i = 0; i < CONFIG_FIELD_COUNT; ++i) {
+    const ConfigField& f = config_fields[i];
+    if (f.kind == FIELD_NUMBER && config_byte(c, f) > f.max)
       std::fprintf(stderr, "note: %s is %d, outside 0 .. %d; set will not take it back\n", f.name,
-                   byte_of(c, f), f.max);
+                   config_byte(c, f), f.max);
+  }
 }
 
-int show(const char* path) {
-  ConfigData c;
-  long size = 0;
-  if (!read_file(path, c, &size)) {
-    std::fprintf(stderr, "veltrane-config: cannot read %s\n", path);
-    return 1;
-  }
-  for (const Field& f : fields) {
-    if (f.kind == FIELD_KEY)
-      std::printf("%s=%s\n", f.name, key_value(byte_of(c, f)).c_str());
+int show(const char* given) {
+  Files f;
+  if (!read_files(f, given, false)) return 1;
+  for (int i = 0; i < CONFIG_FIELD_COUNT; ++i) {
+    const ConfigField& field = config_fields[i];
+    if (is_key(field))
+      std::printf("%s=%s\n", field.name, key_index_text(config_byte(f.config, field)).c_str());
     else
-      std::printf("%s=%d\n", f.name, byte_of(c, f));
+      std::printf("%s=%d\n", field.name, config_byte(f.config, field));
   }
   std::printf("%s=", RESERVED_NAME);
-  for (uint8_t b : c.reserved) std::printf("%02x", b);
+  for (uint8_t b : f.config.reserved) std::printf("%02x", b);
   std::printf("\n");
-  note_size(path, size);
-  note_shared_keys(c);
-  note_out_of_range(c);
+  for (int i = 0; i < option_table.count; ++i) {
+    char value[OPTION_TEXT_MAX];
+    format_option_value(option_table.rows[i], &f.values, value, sizeof value);
+    std::printf("%s=%s\n", option_table.rows[i].name, value);
+  }
+  note_size(f.paths.config, f.config_size);
+  note_shared_keys(f.config);
+  note_out_of_range(f.config);
+  report_problems(f.problems);
   return 0;
 }
 
-int set(const char* path, const std::vector<std::string>& assignments, bool force) {
-  ConfigData c;
-  long size = 0;
-  if (!read_file(path, c, &size)) {
-    std::fprintf(stderr, "veltrane-config: cannot read %s (veltrane-config default makes one)\n",
-                 path);
-    return 1;
+// One NAME=VALUE into the files in memory; `config_changed` is set for a config.dat setting.
+bool assign(Files& f, const std::string& a, bool* config_changed, std::string& error) {
+  size_t eq = a.find('=');
+  std::string name = a.substr(0, eq), value = a.substr(eq + 1);
+  if (name == RESERVED_NAME) {
+    *config_changed = true;
+    return parse_reserved(value, f.config.reserved, error);
   }
-  if (size != FILE_SIZE && !force) {
-    std::fprintf(stderr,
-                 "veltrane-config: %s has %ld bytes, not %d; use --force to write it anyway\n",
-                 path, size, FILE_SIZE);
-    return 1;
+  if (const ConfigField* field = find_config_field(name.c_str())) {
+    *config_changed = true;
+    return parse_field(*field, value, &config_byte(f.config, *field), error);
   }
+  if (const OptionSpec* row = find_option(option_table, name.c_str()))
+    return parse_option(*row, value, f.values, error);
+  error = "unknown setting \"" + name + "\"";
+  return false;
+}
+
+int set(const char* given, const std::vector<std::string>& assignments, bool force) {
+  Files f;
+  if (!read_files(f, given, true)) return 1;
+  bool config_changed = false;
   for (const std::string& a : assignments) {
-    size_t eq = a.find('=');
-    std::string name = a.substr(0, eq), value = a.substr(eq + 1);
     std::string error;
-    bool ok;
-    if (name == RESERVED_NAME) {
-      ok = parse_reserved(value, c.reserved, error);
-    } else if (const Field* f = find_field(name)) {
-      ok = parse_value(*f, value, &byte_of(c, *f), error);
-    } else {
-      error = "unknown setting \"" + name + "\"";
-      ok = false;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "veltrane-config: %s; %s is left as it was\n", error.c_str(), path);
+    if (!assign(f, a, &config_changed, error)) {
+      std::fprintf(stderr, "veltrane-config: %s; nothing was written\n", error.c_str());
       return 1;
     }
   }
-  if (!write_file_atomically(path, c)) return 1;
-  note_shared_keys(c);
+  if (config_changed && f.config_size != CONFIG_FILE_SIZE && !force) {
+    std::fprintf(stderr,
+                 "veltrane-config: %s has %ld bytes, not %d; use --force to write it anyway\n",
+                 f.paths.config.c_str(), f.config_size, CONFIG_FILE_SIZE);
+    return 1;
+  }
+  if (!write_options(f)) return 1;
+  if (config_changed && !write_config(f)) return 1;
+  note_shared_keys(f.config);
   return 0;
 }
 
-int write_defaults(const char* path) {
-  ConfigData c;
-  default_settings(c);
-  return write_file_atomically(path, c) ? 0 : 1;
+// config.dat gets the default settings; an existing veltrane.ini gets every option back at its
+// default, its comments and unknown lines kept.
+int write_defaults(const char* given) {
+  Files f;
+  f.paths = settings_paths(given);
+  std::string error;
+  if (!read_options_file(f.paths.options, f.options_text, &f.options_exist, &error)) {
+    std::fprintf(stderr, "veltrane-config: cannot read %s\n", error.c_str());
+    return 1;
+  }
+  default_settings(f.config);
+  set_option_defaults(option_table, &f.values);
+  return write_options(f) && write_config(f) ? 0 : 1;
 }
 
 int list_keys() {
   for (int i = 0; i < KEY_INDEX_COUNT; ++i) std::printf("%s\n", key_name(key_index_table[i]));
+  return 0;
+}
+
+int list_options() {
+  for (int i = 0; i < option_table.count; ++i) {
+    const OptionSpec& row = option_table.rows[i];
+    char accepted[256];
+    describe_option_values(row, accepted, sizeof accepted);
+    std::printf("%s = %s\n    %s: %s; default %s\n", row.name, row.fallback, row.help, accepted,
+                row.fallback);
+  }
   return 0;
 }
 
@@ -283,7 +284,9 @@ int usage() {
                "       veltrane-config set [--force] [FILE] NAME=VALUE ...\n"
                "       veltrane-config default [FILE]\n"
                "       veltrane-config keys\n"
-               "FILE is config.dat in the current folder unless given.\n");
+               "       veltrane-config options\n"
+               "FILE is config.dat in the current folder unless given; veltrane.ini is the one\n"
+               "beside it.\n");
   return 2;
 }
 
@@ -292,8 +295,9 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string command = argv[1];
-  std::string path = "config.dat";
-  bool path_given = false, force = false;
+  const char* path = nullptr;
+  bool force = false;
+  bool takes_file = command != "keys" && command != "options";
   std::vector<std::string> assignments;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
@@ -301,16 +305,16 @@ int main(int argc, char** argv) {
       force = true;
     } else if (command == "set" && arg.find('=') != std::string::npos) {
       assignments.push_back(arg);
-    } else if (!path_given && command != "keys") {
-      path = arg;
-      path_given = true;
+    } else if (!path && takes_file) {
+      path = argv[i];
     } else {
       return usage();
     }
   }
-  if (command == "show") return show(path.c_str());
-  if (command == "set") return assignments.empty() ? usage() : set(path.c_str(), assignments, force);
-  if (command == "default") return write_defaults(path.c_str());
+  if (command == "show") return show(path);
+  if (command == "set") return assignments.empty() ? usage() : set(path, assignments, force);
+  if (command == "default") return write_defaults(path);
   if (command == "keys") return list_keys();
+  if (command == "options") return list_options();
   return usage();
 }
