@@ -101,7 +101,7 @@ void main() {
   v_color = a_color;
   v_uv = a_uv;
   v_fog = 1.0;
-  if (u_screen != 0) {
+  if (u_screen == 1) {
     // Picture pixels, y down, pixel centres on whole numbers as the game's 2D drawing expects.
     // The small pull toward the top left keeps edges off the pixel centres, so a rectangle from
     // (10, 20) to (30, 40) covers columns 10 .. 29 and rows 20 .. 39 whatever the rasteriser's

@@ -17,6 +17,15 @@ namespace {
 const OptionSpec OPTION_ROWS[] = {
     {"sound_volume", OPTION_INTEGER, 0, 100, 1, "", "100", offsetof(GameOptions, sound_volume),
      "Sound", "Loudness of every sound, in percent of its own"},
+    {"window_scale", OPTION_INTEGER_OR_WORD, 1, 8, 1, "auto", "1",
+     offsetof(GameOptions, window_scale), "Display",
+     "Window size, times 640 x 480 (auto: the largest that fits)"},
+    {"scale_filter", OPTION_WORD, 0, 0, 0, "linear|nearest|integer", "linear",
+     offsetof(GameOptions, scale_filter), "Display",
+     "Smooth, sharp pixels, or sharp whole multiples with black around"},
+    {"render_scale", OPTION_INTEGER_OR_WORD, 1, 4, 1, "native", "1",
+     offsetof(GameOptions, render_scale), "Display",
+     "Drawn at this multiple of 640 x 480 (native: the screen's size)"},
 };
 
 GameOptions default_options() {

@@ -267,13 +267,22 @@ TEST(GameOptions, TheGameReadsTheFileAndReportsOnStandardError) {
   read_options("/nonexistent/veltrane.ini");
   EXPECT_EQ(game_options.sound_volume, 100);  // no file: the defaults
 
-  std::string path = write_file("game.ini", "sound_volume = 40\nvolume = 2\n");
+  // The display options default to the game's own 640 x 480 window and picture.
+  EXPECT_EQ(game_options.window_scale, 1);
+  EXPECT_EQ(game_options.scale_filter, 0);
+  EXPECT_EQ(game_options.render_scale, 1);
+
+  std::string path = write_file("game.ini", "sound_volume = 40\nvolume = 2\nwindow_scale = auto\n"
+                                            "scale_filter = integer\nrender_scale = native\n");
   testing::internal::CaptureStderr();
   read_options(path.c_str());
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(game_options.sound_volume, 40);
-  EXPECT_EQ(err, path + ":2: unknown option \"volume\" (the options are sound_volume); the line "
-                        "is ignored\n");
+  EXPECT_EQ(game_options.window_scale, option_word_value(0));
+  EXPECT_EQ(game_options.scale_filter, 2);
+  EXPECT_EQ(game_options.render_scale, option_word_value(0));
+  EXPECT_EQ(err, path + ":2: unknown option \"volume\" (the options are sound_volume, "
+                        "window_scale, scale_filter, render_scale); the line is ignored\n");
 
   std::string folder = testing::TempDir() + std::to_string(getpid()) + "_folder.ini";
   mkdir(folder.c_str(), 0700);
