@@ -45,6 +45,7 @@ int render_scale = 1;
 int picture_w = PICTURE_WIDTH, picture_h = PICTURE_HEIGHT;
 int picture_serial = 0;
 bool picture_scaled = false;  // any size but 640 x 480
+int largest_target = 0;       // the device's largest render buffer side
 
 // Two programs from one source: with and without the alpha test. A draw that cannot produce an
 // alpha of 1 or less (its texture's and vertices' smallest alphas tell) uses the one without it,
@@ -239,10 +240,8 @@ void wanted_picture_size(int* w, int* h) {
   int dw, dh;
   drawable_size(&dw, &dh);
   gfx_render_size(render_scale, scale_filter, dw, dh, w, h);
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
-  if (largest > 0 && (*w > largest || *h > largest)) {
-    int k = gfx_whole_factor(largest, largest, PICTURE_WIDTH, PICTURE_HEIGHT);
+  if (largest_target > 0 && (*w > largest_target || *h > largest_target)) {
+    int k = gfx_whole_factor(largest_target, largest_target, PICTURE_WIDTH, PICTURE_HEIGHT);
     if (k < 1) k = 1;
     *w = PICTURE_WIDTH * k;
     *h = PICTURE_HEIGHT * k;
@@ -259,6 +258,9 @@ void keep_picture_size() {
 }
 
 bool build_picture_target() {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  largest_target = largest;
   int w, h;
   wanted_picture_size(&w, &h);
   return size_picture_target(w, h) || size_picture_target(PICTURE_WIDTH, PICTURE_HEIGHT);
@@ -917,7 +919,7 @@ void read_rows_top_down(int w, int h, uint8_t* rgb) {
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
   // The target's rows run bottom-up; the picture's run top-down.
   size_t row_bytes = static_cast<size_t>(w) * 3;
-  uint8_t row[GFX_MAX_RENDER_SCALE * 4 * PICTURE_WIDTH * 3];
+  static uint8_t row[GFX_MAX_RENDER_SCALE * 4 * PICTURE_WIDTH * 3];
   for (int y = 0; y < h / 2; ++y) {
     uint8_t* a = rgb + y * row_bytes;
     uint8_t* b = rgb + (h - 1 - y) * row_bytes;

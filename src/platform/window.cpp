@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <cstdio>
+
 #include "platform/gfx.h"
 #include "platform/sdl_window.h"
 
@@ -55,6 +57,9 @@ bool window_create(bool fullscreen, int scale) {
   int fits = largest_fitting_scale();
   if (scale == WINDOW_SCALE_AUTO) window_scale = fits;
   else window_scale = scale < 1 ? 1 : !offscreen && scale > fits ? fits : scale;
+  if (scale > window_scale && !fullscreen)
+    fprintf(stderr, "veltrane: a window %d times 640 x 480 does not fit the desktop; it is %d times\n",
+            scale, window_scale);
   // Position (0, 0) and a fixed size, as the game has always opened; the size is the client area.
   game_window = SDL_CreateWindow("Veltrane", 0, 0, CLIENT_W * window_scale,
                                  CLIENT_H * window_scale, flags);
