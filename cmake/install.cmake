@@ -26,6 +26,8 @@ add_library(veltrane_launcher STATIC ${CMAKE_SOURCE_DIR}/apps/launcher/player_fo
 target_include_directories(veltrane_launcher PUBLIC ${CMAKE_SOURCE_DIR}/apps/launcher)
 target_compile_definitions(veltrane_launcher PRIVATE
   VELTRANE_SHARE_FROM_BIN="${share_from_bin}" VELTRANE_GAME_FROM_BIN="${game_from_bin}")
+# The settings tools find the player's files, and the installed defaults, as the launcher does.
+target_link_libraries(veltrane_settings_files PRIVATE veltrane_launcher)
 add_executable(veltrane-launcher ${CMAKE_SOURCE_DIR}/apps/launcher/main.cpp)
 target_link_libraries(veltrane-launcher PRIVATE veltrane_launcher veltrane_platform)
 # Called veltrane like the game, whose name build/bin/veltrane keeps for play.sh and the tests.

@@ -6,6 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedImage image;
-  if (decode_bmp(data, size, &image)) check_decoded(&image);
+  Refusal why;
+  if (decode_bmp(data, size, &image, &why)) check_decoded(&image);
+  else check_refused(image, why);
   return 0;
 }

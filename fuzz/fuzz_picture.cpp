@@ -5,6 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedImage image;
-  if (decode_image(data, size, &image)) check_decoded(&image);
+  Refusal why;
+  if (decode_image(data, size, &image, &why)) check_decoded(&image);
+  else check_refused(image, why);
   return 0;
 }

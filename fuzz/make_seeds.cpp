@@ -1,7 +1,8 @@
 // Writes the seed corpus of every fuzz target from our own content pack, plus small hand-made files
-// for the forms the pack does not use (paletted, 32-bit and top-down BMP, compressed DDS, binary
-// and compressed .x, JPEG and PNG, short WAV headers of several sample formats), and the inputs
-// that once broke a reader.
+// for the forms the pack does not use (every BMP header, depth, bit-mask and run-length form,
+// compressed and DX10 DDS, binary and compressed .x and templates declared open, JPEG and PNG with
+// a short palette, short WAV headers of several sample formats), the pictures of the tests, and
+// the inputs that once broke a reader.
 //
 //   fuzz_make_seeds GAME_DIR OUT_DIR      writes OUT_DIR/<target>/<name> for every target
 #include <zlib.h>
@@ -116,6 +117,111 @@ static std::string bmp(int w, int h, int bits, bool top_down) {
   return out;
 }
 
+// A BMP with any info header (12: OS/2 1.x; 16 and 64: OS/2 2.x; 40 .. 124: Windows), compression
+// and masks (after a 40-byte header, else inside it), a palette of `palette` entries and the
+// pixel bytes as stored.
+static std::string bmp_form(int header, int w, int h, int bits, uint32_t compression,
+                            std::vector<uint32_t> masks, int palette, const std::string& pixels) {
+  std::string info;
+  if (header == 12) {
+    put<uint32_t>(&info, 12);
+    for (int v : {w, h, 1, bits}) put<uint16_t>(&info, static_cast<uint16_t>(v));
+  } else {
+    put<uint32_t>(&info, header);
+    put<int32_t>(&info, w);
+    put<int32_t>(&info, h);
+    put<uint16_t>(&info, 1);
+    put<uint16_t>(&info, static_cast<uint16_t>(bits));
+    masks.resize(4, 0);
+    for (uint32_t v : {compression, static_cast<uint32_t>(pixels.size()), 0u, 0u,
+                       static_cast<uint32_t>(palette), 0u, masks[0], masks[1], masks[2], masks[3]})
+      if (static_cast<int>(info.size()) < header) put<uint32_t>(&info, v);
+    info.resize(header, '\0');
+    if (header == 40 && (compression == 3 || compression == 6))
+      for (int i = 0; i < (compression == 6 ? 4 : 3); i++) put<uint32_t>(&info, masks[i]);
+  }
+  for (int i = 0; i < palette; i++) info.append(reinterpret_cast<const char*>(&i), header == 12 ? 3 : 4);
+  std::string out = "BM";
+  put<uint32_t>(&out, static_cast<uint32_t>(14 + info.size() + pixels.size()));
+  put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, static_cast<uint32_t>(14 + info.size()));
+  return out + info + pixels;
+}
+
+static std::string rows(int w, int h, int bits) {
+  std::string out(static_cast<size_t>((w * bits + 31) / 32 * 4) * h, '\0');
+  for (size_t i = 0; i < out.size(); i++) out[i] = static_cast<char>(i * 37 + 11);
+  return out;
+}
+
+// Run-length streams with every escape: runs, a literal run and its pad byte, a move, a row ended
+// early, the picture ended.
+static const char RLE8[] = {3, 1, 0, 3, 2, 3, 2, 0, 0, 0, 2, 3, 0, 2, 2, 0, 2, 1, 0, 0, 8, 2, 0, 0, 1, 3, 0, 1};
+static const char RLE4[] = {3, 0x11, 0, 3, 0x23, 0x20, 0, 0, 2, 0x33, 0, 2, 2, 0, 9, 0x12, 0, 0, 1, 0x33, 0, 1};
+static const char RLE24[] = {2, 0, 0, '\xff', 0, 3, 0, '\xff', 0, '\xff', 0, 0, '\xff', '\xff', '\xff', 0, 0, 1};
+
+static void seed_bmp_forms(const char* target) {
+  const std::pair<const char*, std::string> forms[] = {
+      {"os2_v1_bits8", bmp_form(12, 5, 3, 8, 0, {}, 256, rows(5, 3, 8))},
+      {"os2_v1_short_palette", bmp_form(12, 4, 1, 8, 0, {}, 2, std::string("\0\1\2\3", 4))},
+      {"os2_v2_16_bits4", bmp_form(16, 5, 3, 4, 0, {}, 16, rows(5, 3, 4))},
+      {"os2_v2_rle24", bmp_form(64, 5, 1, 24, 4, {}, 0, std::string(RLE24, sizeof RLE24))},
+      {"rle8", bmp_form(40, 6, 4, 8, 1, {}, 4, std::string(RLE8, sizeof RLE8))},
+      {"rle4", bmp_form(40, 6, 4, 4, 2, {}, 4, std::string(RLE4, sizeof RLE4))},
+      {"bits2", bmp_form(40, 7, 2, 2, 0, {}, 4, rows(7, 2, 2))},
+      {"short_palette", bmp_form(40, 4, 1, 8, 0, {}, 2, std::string("\0\1\2\3", 4))},
+      {"masks_565", bmp_form(40, 3, 2, 16, 3, {0xf800, 0x7e0, 0x1f}, 0, rows(3, 2, 16))},
+      {"masks_alpha_after_header", bmp_form(40, 3, 2, 32, 6, {0xff0000, 0xff00, 0xff, 0xff000000u}, 0, rows(3, 2, 32))},
+      {"v2_52", bmp_form(52, 3, 2, 32, 3, {0xff, 0xff00, 0xff0000}, 0, rows(3, 2, 32))},
+      {"v3_56_argb4444", bmp_form(56, 3, 2, 16, 3, {0xf00, 0xf0, 0xf, 0xf000}, 0, rows(3, 2, 16))},
+      {"v4_108", bmp_form(108, 3, 2, 24, 0, {}, 0, rows(3, 2, 24))},
+      {"v5_124_rgba1010102", bmp_form(124, 3, 2, 32, 3, {0x3ff00000, 0xffc00, 0x3ff, 0xc0000000u}, 0, rows(3, 2, 32))},
+  };
+  for (const auto& [name, bytes] : forms) seed(target, std::string("bmp_") + name, bytes);
+}
+
+// A paletted PNG of one row of 2-bit indices 0 .. 3 and a palette of two entries: the indices
+// past it must show black.
+static void put_chunk(std::string* out, const char* type, const std::string& data) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(data.size() >> shift));
+  std::string body = std::string(type, 4) + data;
+  *out += body;
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(crc >> shift));
+}
+static std::string short_palette_png() {
+  std::string out = "\x89PNG\r\n\x1a\n";
+  put_chunk(&out, "IHDR", std::string("\0\0\0\4\0\0\0\1\2\3\0\0\0", 13));
+  put_chunk(&out, "PLTE", std::string("\xff\0\0\0\xff\0", 6));
+  put_chunk(&out, "tRNS", std::string("\x80", 1));
+  const Bytef row[] = {0, 0x1b};
+  Bytef packed[64];
+  uLongf n = sizeof packed;
+  compress(packed, &n, row, sizeof row);
+  put_chunk(&out, "IDAT", std::string(reinterpret_cast<char*>(packed), n));
+  put_chunk(&out, "IEND", "");
+  return out;
+}
+
+// A DDS with the DX10 header after the legacy one, of DXGI format `format`.
+static std::string dx10_dds(int w, int h, uint32_t format, size_t body) {
+  std::string out = "DDS ";
+  put<uint32_t>(&out, 124);
+  put<uint32_t>(&out, 0x1007);
+  put<uint32_t>(&out, h);
+  put<uint32_t>(&out, w);
+  for (int i = 0; i < 14; i++) put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, 32);
+  put<uint32_t>(&out, 0x4);
+  out += "DX10";
+  for (int i = 0; i < 5; i++) put<uint32_t>(&out, 0);
+  put<uint32_t>(&out, 0x1000);
+  for (int i = 0; i < 4; i++) put<uint32_t>(&out, 0);
+  for (uint32_t v : {format, 3u, 0u, 1u, 0u}) put<uint32_t>(&out, v);
+  for (size_t i = 0; i < body; i++) out.push_back(static_cast<char>(i * 53 + 7));
+  return out;
+}
+
 static std::string dds(int w, int h, const char* four_cc, int bits, uint32_t r, uint32_t g,
                        uint32_t b, uint32_t a, int levels) {
   std::string out = "DDS ";
@@ -227,6 +333,25 @@ static std::string compress_x(const std::string& plain) {
   return out;
 }
 
+// Exporter output: templates declared open and restricted before a mesh of forty materials.
+static std::string templated_mesh() {
+  std::string x =
+      "xof 0302txt 0064\n"
+      "template Mesh {\n <3D82AB44-62DA-11cf-AB39-0020AF71E433>\n DWORD nVertices;\n"
+      " array Vector vertices[nVertices];\n [...]\n}\n"
+      "template MeshMaterialList {\n <F6F23F42-7686-11cf-8F52-0040333594A3>\n"
+      " [Material <3D82AB4D-62DA-11cf-AB39-0020AF71E433>]\n}\n"
+      "Mesh box {\n 4; -.5;0;0;, .5;0;0;, .5;1;0;, -.5;1;0;;\n 40;\n";
+  for (int f = 0; f < 40; f++) {
+    x += f % 2 ? " 3;0,1,2;" : " 4;0,1,2,3;";
+    x += f < 39 ? ",\n" : ";\n";
+  }
+  x += " MeshMaterialList { 40; 40;";
+  for (int f = 0; f < 40; f++) x += " " + std::to_string(39 - f) + (f < 39 ? "," : ";;");
+  for (int m = 0; m < 40; m++) x += " Material { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; }";
+  return x + " }\n}\n";
+}
+
 static bool accepted(const std::string& x) {
   XMesh mesh;
   return parse_xmesh(reinterpret_cast<const uint8_t*>(x.data()), x.size(), &mesh);
@@ -316,6 +441,7 @@ int main(int argc, char** argv) {
   seed("bmp", "bits8", bmp(5, 3, 8, false));
   seed("bmp", "bits4", bmp(7, 2, 4, false));
   seed("bmp", "bits1", bmp(9, 2, 1, false));
+  seed_bmp_forms("bmp");
   for (const fs::path& p : files_of(data, ".dds", 3, 1 << 15)) seed("dds", seed_name(game, p), read_all(p));
   seed("dds", "dxt1", dds(8, 8, "DXT1", 0, 0, 0, 0, 0, 4));
   seed("dds", "dxt3", dds(8, 4, "DXT3", 0, 0, 0, 0, 0, 1));
@@ -324,6 +450,11 @@ int main(int argc, char** argv) {
   seed("dds", "rgb24", dds(3, 5, nullptr, 24, 0xff0000, 0xff00, 0xff, 0, 1));
   seed("dds", "rgb565", dds(6, 2, nullptr, 16, 0xf800, 0x7e0, 0x1f, 0, 1));
   seed("dds", "argb1555", dds(2, 2, nullptr, 16, 0x7c00, 0x3e0, 0x1f, 0x8000, 2));
+  seed("dds", "dx10_bc1", dx10_dds(8, 4, 71, 16));
+  seed("dds", "dx10_bc3", dx10_dds(4, 4, 77, 16));
+  seed("dds", "dx10_rgba8", dx10_dds(3, 2, 28, 24));
+  seed("dds", "dx10_bgrx8", dx10_dds(2, 3, 88, 24));
+  seed("dds", "dx10_b4g4r4a4", dx10_dds(4, 1, 115, 8));
 
   // Any picture: one of each form the decoder tells apart by its first bytes.
   seed("picture", "bmp_bits24", bmp(3, 2, 24, false));
@@ -332,6 +463,12 @@ int main(int argc, char** argv) {
   seed("picture", "jpeg_grey", encoded(8, 8, 1, 50));
   seed("picture", "png_rgba", encoded(5, 3, 4, 0));
   seed("picture", "png_grey_alpha", encoded(4, 4, 2, 0));
+  seed("picture", "png_short_palette", short_palette_png());
+  seed("picture", "dds_dx10_bc1", dx10_dds(8, 4, 71, 16));
+  seed_bmp_forms("picture");
+  // The tests' own pictures (a progressive JPEG, one cut after its first scan).
+  for (const fs::path& p : files_of(fs::path(VELTRANE_SOURCE_DIR) / "tests", ".jpg", 8, 1 << 16))
+    seed("picture", "test_" + p.filename().string(), read_all(p));
   // Files that once broke the decoder: every run tries them first. A PNG whose third chunk claims
   // 1.2 GB, which the decoder made room for before reading (the fuzzer's memory limit sees that),
   // and a JPEG after fill bytes whose Huffman table counts 270 symbols.
@@ -362,6 +499,9 @@ int main(int argc, char** argv) {
   seed("xmesh", "binary", bin);
   seed("xmesh", "binary_zip", compress_x(bin));
   if (!models.empty()) seed("xmesh", "text_zip", compress_x(read_all(models[0])));
+  std::string templated = templated_mesh();
+  if (!accepted(templated)) std::fprintf(stderr, "warning: the templated seed mesh is refused\n");
+  seed("xmesh", "templates_and_forty_materials", templated);
 
   // Sounds: short headers of the sample formats a WAV may hold.
   seed("wav", "pcm8_mono", wav(1, 1, 11025, 8, 40));

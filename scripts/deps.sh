@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick python3
+  xfonts-base
 )
 # The validators of the menu entry and the AppStream metainfo, for the install tests.
 PACKAGES+=(desktop-file-utils appstream)

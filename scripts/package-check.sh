@@ -2,7 +2,9 @@
 # The Debian package as a player gets it, on a fresh machine: builds it (scripts/package.sh),
 # installs it with apt, checks that the game runs with nothing but the package's dependencies,
 # starts it as an ordinary user through the menu entry's command under Xvfb, sees the opening,
-# closes it, and removes the package, which must leave nothing behind but the player's folders.
+# closes it, opens the menu entry's Settings window from the player's home folder, sees the key
+# bindings, closes it without a file written, and removes the package, which must leave nothing
+# behind but the player's folders.
 #
 # It installs and removes system packages and adds a user, so it asks to be told it may:
 #   FRESH_DIR=/tmp/fresh-pkg ../shared/tools/fresh-machine.sh 'scripts/package-check.sh --here'
@@ -50,11 +52,11 @@ runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin:/usr/games SDL_VIDE
   SDL_AUDIODRIVER=dummy timeout 5 veltrane >build-deb/offscreen.log 2>&1 || rc=$?
 [ $rc -eq 124 ] || fail "the game ended after less than 5 s (exit $rc): $(cat build-deb/offscreen.log)"
 
-step "starting it from the menu entry under Xvfb"
+step "starting it and its Settings window from the menu entry under Xvfb"
 apt-get install -y -qq --no-install-recommends xvfb x11-utils imagemagick python3 >build-deb/tools.log 2>&1 \
   || { tail -n 20 build-deb/tools.log; fail "cannot install the test tools"; }
 python3 tests/install/menu_start.py "$user" /usr/share/applications/veltrane.desktop build-deb/pictures \
-  || fail "the menu entry did not start the game"
+  || fail "the menu entry did not start the game and its settings window"
 config=$home/.config/veltrane/config.dat
 [ -f "$config" ] && [ -d "$home/.local/share/veltrane/addon" ] && [ -L "$home/.local/share/veltrane/game/data" ] \
   || fail "the player's folders were not made"
@@ -72,4 +74,4 @@ done <build-deb/files.txt)
 for d in /usr/share/veltrane /usr/libexec/veltrane; do [ ! -e "$d" ] || fail "$d is left"; done
 [ "$(md5sum <"$config")" = "$sum" ] || fail "the player's settings changed when the package was removed"
 
-echo "package-check.sh: built, installed, started from the menu, removed; the player's folders stay ($SECONDS s)"
+echo "package-check.sh: built, installed, started from the menu with its settings window, removed; the player's folders stay ($SECONDS s)"

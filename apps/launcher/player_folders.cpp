@@ -235,16 +235,11 @@ bool link_addons(const InstallPaths& install, const PlayerFolders& folders, std:
   return true;
 }
 
-// The player's settings files: copied from the installed defaults when missing, then linked
-// into the run folder.
+// The player's settings files, linked into the run folder (copied from the defaults first).
 bool link_settings(const InstallPaths& install, const PlayerFolders& folders, std::string* error) {
+  if (!copy_default_settings(install, folders, error)) return false;
   for (const SettingsFile& s : SETTINGS_FILES) {
-    std::string mine = join(folders.config, s.name), installed = join(install.share, s.name);
-    std::string in_run = join(folders.run, s.name), bytes;
-    if (!present(mine) && is_file(installed)) {
-      if (!read_file(installed, &bytes)) return fail(error, "cannot read " + installed + ": " + reason());
-      if (!create_new_file(mine, bytes, error)) return false;
-    }
+    std::string mine = join(folders.config, s.name), in_run = join(folders.run, s.name);
     std::string advice = "your settings are kept in " + mine + "; move it there";
     if (!present(mine) && !s.required) {
       if (!drop_link(in_run, advice, error)) return false;
@@ -291,16 +286,33 @@ bool find_own_folders(PlayerFolders* out, std::string* error) {
                              out, error);
 }
 
+InstallPaths install_beside(const std::string& program) {
+  // The path has every link resolved, so "bin/.." can be taken away as written.
+  std::filesystem::path bin = std::filesystem::path(program).parent_path();
+  return {(bin / VELTRANE_SHARE_FROM_BIN).lexically_normal().string(),
+          (bin / VELTRANE_GAME_FROM_BIN).lexically_normal().string()};
+}
+
 bool find_install(InstallPaths* out, std::string* error) {
   char self[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0)
     return fail(error, "cannot tell where the game is installed (/proc/self/exe cannot be read)");
   self[n] = '\0';
-  // The kernel gives the path with every link resolved, so "bin/.." can be taken away as written.
-  std::filesystem::path bin = std::filesystem::path(self).parent_path();
-  out->share = (bin / VELTRANE_SHARE_FROM_BIN).lexically_normal().string();
-  out->game = (bin / VELTRANE_GAME_FROM_BIN).lexically_normal().string();
+  *out = install_beside(self);  // the kernel gives the path with every link resolved
+  return true;
+}
+
+bool copy_default_settings(const InstallPaths& install, const PlayerFolders& folders,
+                           std::string* error) {
+  if (!make_folder(folders.config, error)) return false;
+  for (const SettingsFile& s : SETTINGS_FILES) {
+    std::string mine = join(folders.config, s.name), installed = join(install.share, s.name);
+    std::string bytes;
+    if (present(mine) || install.share.empty() || !is_file(installed)) continue;
+    if (!read_file(installed, &bytes)) return fail(error, "cannot read " + installed + ": " + reason());
+    if (!create_new_file(mine, bytes, error)) return false;
+  }
   return true;
 }
 

@@ -42,12 +42,23 @@ bool find_player_folders(const char* xdg_config_home, const char* xdg_data_home,
 // home folder of the account.
 bool find_own_folders(PlayerFolders* out, std::string* error);
 
-// The installation this program belongs to. Every installed command lives in one folder and the
-// rest is found relative to it, so an installation works under any prefix without being told.
+// The installation a program at `program` (a path with every link resolved) belongs to. Every
+// installed command lives in one folder and the rest is found relative to it, so an installation
+// works under any prefix without being told.
+InstallPaths install_beside(const std::string& program);
+
+// The installation this program belongs to (install_beside its own path).
 bool find_install(InstallPaths* out, std::string* error);
 
 // Whether the installation has its data folder, its default settings and its program.
 bool check_install(const InstallPaths& install, std::string* error);
+
+// Makes the player's settings folder and copies into it each of the installation's settings files
+// the player has none of: the file appears whole or not at all, and one already there (or put
+// there meanwhile) is never replaced. The launcher does this at every start; the settings tools
+// do it too, so that they work on the player's own files before the game was ever started.
+bool copy_default_settings(const InstallPaths& install, const PlayerFolders& folders,
+                           std::string* error);
 
 // Makes the player's folders and brings the run folder up to date. Safe to run while another copy
 // of the game plays in the same folder: links that are already right are left as they are.

@@ -16,6 +16,7 @@
 #include "objects/weapon_items.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/refusal.h"
 #include "resources/block_buffers.h"
 #include "resources/device_slots.h"
 #include "shell/messages.h"
@@ -317,6 +318,7 @@ static void load_sky() {
 // player's choices; the fixed textures, models, font and sounds; and the random generator, seeded
 // once at start-up, whose draws simply go on, as a recorded game expects.
 bool load_mission(int mode) {
+  begin_refusal_reports();  // a file refused again in this load is reported again
   reset_mission_values();
   update_ai(0);
   check_objectives(1);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/refusal.h"
 
 namespace {
 
@@ -42,53 +44,83 @@ uint32_t read_u32(const uint8_t* p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-// Whether the bytes are a RIFF WAVE file whose chunks, up to and including the sample data, all
-// lie inside the file, with the format before the data. The mixer trusts the sizes it reads, so
-// a file that claims more than it holds is refused here.
-bool well_formed_wav(const uint8_t* bytes, size_t size) {
-  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
-    return false;
-  bool format_seen = false;
-  size_t pos = 12;
-  while (pos + 8 <= size) {
-    uint32_t length = read_u32(bytes + pos + 4);
-    if (length > size - pos - 8) return false;
-    if (std::memcmp(bytes + pos, "fmt ", 4) == 0) format_seen = true;
-    if (std::memcmp(bytes + pos, "data", 4) == 0) return format_seen;
-    pos += 8 + (size_t)length + (length & 1);
-  }
-  return false;
-}
-
 // Loads a sound from a WAV file and nothing else: add-on sounds come from outside, so the whole
 // file is read (up to 16 MB) and checked before the mixer sees it, and no other decoder of the
 // mixer is ever reached.
-Mix_Chunk* load_wav(const char* path) {
+Mix_Chunk* load_wav(const char* path, Refusal* why) {
   FILE* f = std::fopen(path, "rb");
   if (!f) return nullptr;
   std::vector<uint8_t> bytes;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(f) : -1;
-  if (size > 0 && size <= MAX_WAV_BYTES && std::fseek(f, 0, SEEK_SET) == 0) {
+  if (size > MAX_WAV_BYTES) {
+    refuse(why, "file larger than %ld MB", MAX_WAV_BYTES >> 20);
+    ok = false;
+  } else if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
     bytes.resize((size_t)size);
     ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) refuse(why, "the file cannot be read");
   } else {
-    ok = false;
+    ok = refuse(why, "empty file");
   }
   std::fclose(f);
-  if (!ok || !well_formed_wav(bytes.data(), bytes.size())) return nullptr;
+  if (!ok || !wav_chunks_inside(bytes.data(), bytes.size(), why)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
   if (!rw) return nullptr;
-  return Mix_LoadWAV_RW(rw, 1);  // the chunk keeps its own copy of the samples
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // the chunk keeps its own copy of the samples
+  if (!chunk) refuse(why, "unsupported WAV: %s", Mix_GetError());
+  return chunk;
+}
+
+// libasound's error reporter, as its header declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* format, ...);
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card libasound prints a dozen "ALSA lib ..." lines to standard
+// error while SDL looks for a device, before the game goes on silent, as it may. Those lines are
+// the library's, not the game's: its reporter is swapped for one that drops them. The library is
+// opened by name rather than linked, so that the game still starts where it is not installed; it
+// is kept open, or the handler would go with it should SDL close its own reference.
+void quiet_alsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler) set_handler(&ignore_alsa_error);
 }
 
 }  // namespace
+
+// The mixer trusts the sizes it reads, so a file that claims more than it holds is refused here.
+bool wav_chunks_inside(const uint8_t* bytes, size_t size, Refusal* why) {
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    return refuse(why, "not a WAV file: no RIFF WAVE header");
+  bool format_seen = false;
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    uint32_t length = read_u32(bytes + pos + 4);
+    if (length > size - pos - 8)
+      return refuse(why, "WAV chunk '%.4s' of %u bytes runs past the end of the file",
+                    reinterpret_cast<const char*>(bytes + pos), length);
+    if (std::memcmp(bytes + pos, "fmt ", 4) == 0) format_seen = true;
+    if (std::memcmp(bytes + pos, "data", 4) == 0)
+      return format_seen || refuse(why, "WAV samples come before their format");
+    pos += 8 + (size_t)length + (length & 1);
+  }
+  return refuse(why, "WAV file without samples (no \"data\" chunk)");
+}
 
 extern "C" {
 
 unsigned char DSinit(void* window) {
   (void)window;  // SDL mixes for the process, not for a window
   if (device_open) return 1;
+  quiet_alsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -105,7 +137,9 @@ void DSload(const char* path, int slot) {
   free_slot(slot);
   char resolved[1024];
   if (!resolve_game_path(path, resolved, sizeof resolved)) return;  // the slot stays silent
-  chunks[slot] = load_wav(resolved);
+  Refusal why;
+  chunks[slot] = load_wav(resolved, &why);
+  if (!chunks[slot]) report_refusal(path, why);
 }
 
 void DSrelease(int slot) {

@@ -10,6 +10,10 @@
 //   void DSend()                              releases everything and closes the device
 //   int DSver()                               the backend's version number
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct Refusal;
 
 constexpr const char* AUDIO_LIBRARY_NAME = "veltrane-mixer";
 constexpr int AUDIO_SLOTS = 32;
@@ -26,3 +30,8 @@ void audio_set_library_missing(bool missing);
 // For tests: whether slot `slot` holds a loaded sound, and how many sounds have been started.
 bool audio_slot_loaded(int slot);
 int audio_sounds_started();
+
+// Whether the bytes are a RIFF WAVE file whose chunks, up to and including the sample data, all
+// lie inside the file, with the format before the data; the reason in `why` when not. DSload
+// hands a file to the mixer only when this holds, and reports the reason of a refusal.
+bool wav_chunks_inside(const uint8_t* bytes, size_t size, Refusal* why = nullptr);

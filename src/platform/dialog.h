@@ -1,4 +1,5 @@
-// The fatal-error box. The text also goes to standard error, which is all there is without a
+// The fatal-error box: SDL's own where it can come up, else one the game draws itself
+// (platform/error_window.h). The text also goes to standard error, which is all there is without a
 // display. Texts are given in code page 932, as the game stores them, and shown as UTF-8.
 #pragma once
 

@@ -68,25 +68,15 @@ int atlas_rows_for(const Font& f, int cells) {
   return (cells + f.columns - 1) / f.columns * f.cell_pitch;
 }
 
-// The first character of a UTF-8 text; 0 for an empty or broken one.
-uint32_t first_code_point(const unsigned char* s) {
-  if (s[0] < 0x80) return s[0];
-  if ((s[0] & 0xe0) == 0xc0 && (s[1] & 0xc0) == 0x80) return (s[0] & 0x1fu) << 6 | (s[1] & 0x3f);
-  if ((s[0] & 0xf0) == 0xe0 && (s[1] & 0xc0) == 0x80 && (s[2] & 0xc0) == 0x80)
-    return (s[0] & 0x0fu) << 12 | (s[1] & 0x3fu) << 6 | (s[2] & 0x3f);
-  if ((s[0] & 0xf8) == 0xf0 && (s[1] & 0xc0) == 0x80 && (s[2] & 0xc0) == 0x80 &&
-      (s[3] & 0xc0) == 0x80)
-    return (s[0] & 0x07u) << 18 | (s[1] & 0x3fu) << 12 | (s[2] & 0x3fu) << 6 | (s[3] & 0x3f);
-  return 0;
-}
-
 // The Unicode character of one code page 932 code (one or two bytes); 0 when there is none.
 uint32_t unicode_of(const char* code) {
   char utf8[16];
   if (!cp932_to_utf8(code, utf8, sizeof utf8)) return 0;
   // The converter marks what it cannot convert with "?": only "?" itself is a question mark.
   if (utf8[0] == '?' && code[0] != '?') return 0;
-  return first_code_point(reinterpret_cast<const unsigned char*>(utf8));
+  uint32_t ch;
+  utf8_next(utf8, &ch);
+  return ch;
 }
 
 // Pixel rows the buffers of a font need for `cells` cells, in whole bands.

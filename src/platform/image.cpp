@@ -1,27 +1,18 @@
 #include "platform/image.h"
 
-#include <squish.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "platform/files.h"
+#include "platform/refusal.h"
 
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>  // compiled in image_stb.cpp
 
 namespace {
-
-uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t read_u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-bool side_ok(int64_t w, int64_t h) {
-  return w >= 1 && h >= 1 && w <= IMAGE_MAX_SIDE && h <= IMAGE_MAX_SIDE;
-}
 
 void clear_image(DecodedImage* out) {
   out->width = out->height = out->levels = 0;
@@ -30,112 +21,7 @@ void clear_image(DecodedImage* out) {
 
 // RGBA bytes to the B, G, R, A order textures are made from.
 void rgba_to_bgra(std::vector<uint8_t>& pixels) {
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    uint8_t r = pixels[i];
-    pixels[i] = pixels[i + 2];
-    pixels[i + 2] = r;
-  }
-}
-
-// Uncompressed BMP rows must all be in the file: stb_image would read zeros past its end.
-bool bmp_header_fits(const uint8_t* data, size_t size) {
-  if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
-  uint32_t pixel_offset = read_u32(data + 10);
-  uint32_t header_size = read_u32(data + 14);
-  int64_t width, height;
-  int bits;
-  uint32_t compression = 0;
-  if (header_size == 12) {  // the old OS/2 header
-    width = read_u16(data + 18);
-    height = static_cast<int16_t>(read_u16(data + 20));
-    bits = read_u16(data + 24);
-  } else {
-    if (size < 34 || header_size < 40) return false;
-    width = static_cast<int32_t>(read_u32(data + 18));
-    height = static_cast<int32_t>(read_u32(data + 22));
-    bits = read_u16(data + 28);
-    compression = read_u32(data + 30);
-  }
-  if (height < 0) height = -height;  // top-down rows
-  if (!side_ok(width, height)) return false;
-  if (compression != 0 && compression != 3 && compression != 6) return false;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-  int64_t row_bytes = ((width * bits + 31) / 32) * 4;
-  return static_cast<int64_t>(pixel_offset) + row_bytes * height <= static_cast<int64_t>(size);
-}
-
-// --- DDS ----------------------------------------------------------------------------------------
-
-constexpr uint32_t DDPF_ALPHAPIXELS = 0x1, DDPF_FOURCC = 0x4, DDPF_RGB = 0x40;
-constexpr uint32_t DDPF_LUMINANCE = 0x20000, DDPF_ALPHA = 0x2;
-constexpr uint32_t DDSD_PITCH = 0x8;
-
-uint32_t fourcc(const char* s) {
-  return static_cast<uint32_t>(s[0]) | static_cast<uint32_t>(s[1]) << 8 |
-         static_cast<uint32_t>(s[2]) << 16 | static_cast<uint32_t>(s[3]) << 24;
-}
-
-// The value of one channel under `mask`, scaled to 0 .. 255.
-uint8_t channel(uint32_t pixel, uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!(mask & (1u << shift))) ++shift;
-  uint32_t max = mask >> shift;
-  uint32_t v = (pixel & mask) >> shift;
-  return static_cast<uint8_t>((v * 255 + max / 2) / max);
-}
-
-bool decode_dds_uncompressed(const uint8_t* pf, const uint8_t* pixels, size_t available, int w,
-                             int h, size_t pitch, DecodedImage* out) {
-  uint32_t flags = read_u32(pf + 4);
-  uint32_t bits = read_u32(pf + 12);
-  uint32_t rmask = read_u32(pf + 16), gmask = read_u32(pf + 20), bmask = read_u32(pf + 24);
-  uint32_t amask = (flags & (DDPF_ALPHAPIXELS | DDPF_ALPHA)) ? read_u32(pf + 28) : 0;
-  if (!(flags & (DDPF_RGB | DDPF_LUMINANCE | DDPF_ALPHA))) return false;
-  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-  size_t bytes = bits / 8;
-  // Rows may be padded (the header's pitch says so); a pitch shorter than a row is ignored.
-  size_t row = static_cast<size_t>(w) * bytes;
-  if (pitch < row) pitch = row;
-  if (pitch * (h - 1) + row > available) return false;
-  std::vector<uint8_t>& dst = out->level_pixels[0];
-  dst.resize(static_cast<size_t>(w) * h * 4);
-  bool luminance = (flags & DDPF_LUMINANCE) != 0;
-  bool alpha_only = (flags & DDPF_ALPHA) && !(flags & DDPF_RGB) && !luminance;
-  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
-    const uint8_t* s = pixels + (i / w) * pitch + (i % w) * bytes;
-    uint32_t p = 0;
-    for (size_t k = 0; k < bytes; ++k) p |= static_cast<uint32_t>(s[k]) << (8 * k);
-    uint8_t* d = &dst[i * 4];
-    if (alpha_only) {
-      d[0] = d[1] = d[2] = 0;
-    } else if (luminance) {
-      d[0] = d[1] = d[2] = channel(p, rmask);
-    } else {
-      d[0] = channel(p, bmask);
-      d[1] = channel(p, gmask);
-      d[2] = channel(p, rmask);
-    }
-    d[3] = amask ? channel(p, amask) : 255;
-  }
-  return true;
-}
-
-bool decode_dds_compressed(uint32_t code, const uint8_t* blocks, size_t available, int w, int h,
-                           DecodedImage* out) {
-  int flags;
-  // DXT2 and DXT4 are the premultiplied forms; their blocks decode as DXT3 and DXT5.
-  if (code == fourcc("DXT1")) flags = squish::kDxt1;
-  else if (code == fourcc("DXT2") || code == fourcc("DXT3")) flags = squish::kDxt3;
-  else if (code == fourcc("DXT4") || code == fourcc("DXT5")) flags = squish::kDxt5;
-  else return false;
-  size_t need = static_cast<size_t>(squish::GetStorageRequirements(w, h, flags));
-  if (need > available) return false;
-  std::vector<uint8_t>& dst = out->level_pixels[0];
-  dst.resize(static_cast<size_t>(w) * h * 4);
-  squish::DecompressImage(dst.data(), w, h, blocks, flags);
-  rgba_to_bgra(dst);
-  return true;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
 }
 
 uint32_t read_u32_big_endian(const uint8_t* p) {
@@ -148,15 +34,54 @@ constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n
 // stb makes room for a PNG chunk of image data as long as the chunk says before it reads it, so a
 // hundred bytes claiming 2 GB would have it allocate 2 GB. Every chunk before the end chunk must
 // lie inside the file; a file cut short otherwise is left to stb, which refuses it.
-bool png_chunks_inside(const uint8_t* data, size_t size) {
+bool png_chunks_inside(const uint8_t* data, size_t size, Refusal* why) {
   size_t pos = sizeof PNG_SIGNATURE;
   while (pos < size && size - pos >= 8) {
-    uint32_t length = read_u32_big_endian(data + pos);
+    const uint32_t length = read_u32_big_endian(data + pos);
     if (memcmp(data + pos + 4, "IEND", 4) == 0) return true;
-    if (length > size - pos - 8) return false;
+    if (length > size - pos - 8)
+      return refuse(why, "PNG chunk of %u bytes at offset %zu runs past the end of the file", length,
+                    pos);
     pos += 12 + static_cast<size_t>(length);
   }
   return true;
+}
+
+void put_u32_big_endian(std::vector<uint8_t>* out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// stb expands a paletted PNG through a palette array it never clears, so an index past the
+// file's palette would show whatever memory held. Such a file is handed to stb with each palette
+// made full length, the added entries black (and opaque: stb gives entries past the transparency
+// chunk full alpha). `copy` receives the mended file; false when no palette needed mending.
+bool png_palette_completed(const uint8_t* data, size_t size, std::vector<uint8_t>* copy) {
+  const size_t ihdr = sizeof PNG_SIGNATURE;
+  if (size < ihdr + 8 + 13 || memcmp(data + ihdr + 4, "IHDR", 4) != 0 || data[ihdr + 17] != 3)
+    return false;  // not paletted (or broken, which stb says)
+  const int depth = data[ihdr + 16];
+  if (depth < 1 || depth > 8) return false;
+  const uint32_t full = 3u << depth;
+  bool mended = false;
+  copy->assign(data, data + ihdr);
+  size_t pos = ihdr;
+  while (size - pos >= 12) {
+    const uint32_t length = read_u32_big_endian(data + pos);
+    if (length > size - pos - 12) break;
+    if (memcmp(data + pos + 4, "PLTE", 4) == 0 && length % 3 == 0 && length < full) {
+      put_u32_big_endian(copy, full);
+      const size_t type_at = copy->size();
+      copy->insert(copy->end(), data + pos + 4, data + pos + 8 + length);
+      copy->insert(copy->end(), full - length, 0);
+      put_u32_big_endian(copy, static_cast<uint32_t>(crc32(0, copy->data() + type_at, full + 4)));
+      mended = true;
+    } else {
+      copy->insert(copy->end(), data + pos, data + pos + 12 + length);
+    }
+    pos += 12 + static_cast<size_t>(length);
+  }
+  copy->insert(copy->end(), data + pos, data + size);
+  return mended;
 }
 
 // The JPEG reader of this stb builds each Huffman table from the sixteen code counts of a DHT
@@ -164,45 +89,53 @@ bool png_chunks_inside(const uint8_t* data, size_t size) {
 // when they do not. So before stb sees a JPEG, its markers are walked the way stb walks them (the
 // header, every scan, what stands between scans) and a file with such a table is refused. Where
 // the walk meets anything stb would refuse itself, it stops and leaves the verdict to stb.
-// stb also decodes a scan with whatever lies in the memory of a table the file never defined, so
-// a scan that needs a table not defined before it is refused too.
+// stb also decodes with whatever lies in the memory of a table the file never defined, so a scan
+// that needs a Huffman table not defined before it is refused too, and so is a component whose
+// quantisation table is never defined (before its scan, or for a progressive file before the end,
+// when the coefficients are dequantised).
 class JpegWalk {
  public:
   JpegWalk(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-  bool tables_sound() {
+  bool tables_sound(Refusal* why) {
+    why_ = why;
     if (marker() != 0xD8) return true;  // not a JPEG to stb
     int m = marker();
     while (!is_frame(m)) {
       Step step = segment(m);
-      if (step != Step::next) return step != Step::bad_table;
+      if (step != Step::next) return step != Step::bad;
       m = marker();
       while (m == NONE) {  // stb passes over padding between segments
         if (pos_ >= size_) return true;
         m = marker();
       }
     }
-    const bool progressive = m == 0xC2;
-    skip(length() - 2);
+    progressive_ = m == 0xC2;
+    frame();
     for (m = marker(); m != 0xD9 && pos_ < size_; m = marker()) {
       if (m == 0xDA) {
-        if (!scan_tables_defined(progressive)) return false;
+        if (!scan_tables_defined()) return false;
         m = entropy_data_end();
-        if (m == 0xD9 || m == NONE) return true;
+        if (m == 0xD9 || m == NONE) break;
         pos_ -= 2;  // read the marker again at the top
       } else if (m == 0xDC) {
         skip(4);
       } else {
         Step step = segment(m);
-        if (step != Step::next) return step != Step::bad_table;
+        if (step == Step::bad) return false;
+        if (step == Step::stop) return true;
       }
     }
-    return true;
+    return !progressive_ || quantisation_defined(component_count_, components_);
   }
 
  private:
-  enum class Step { next, stop, bad_table };
+  enum class Step { next, stop, bad };
   static constexpr int NONE = 0xFF;
+
+  struct Component {
+    int id, table;
+  };
 
   int byte() { return pos_ < size_ ? data_[pos_++] : 0; }
   int length() {
@@ -235,7 +168,8 @@ class JpegWalk {
 
   Step segment(int m) {
     if (m == 0xC4) return huffman_tables(length() - 2);
-    if (m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
+    if (m == 0xDB) return quantisation_tables(length() - 2);
+    if (m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
       int n = length();
       if (n < 2) return Step::stop;
       skip(n - 2);
@@ -244,45 +178,90 @@ class JpegWalk {
     return Step::stop;
   }
 
+  // The frame header: each component's id and quantisation table.
+  void frame() {
+    const int segment_length = length();
+    const size_t end = pos_ + static_cast<size_t>(std::max(segment_length - 2, 0));
+    skip(5);  // precision, height, width
+    component_count_ = std::min(byte(), 4);
+    for (int i = 0; i < component_count_; ++i) {
+      components_[i].id = byte();
+      byte();  // sampling
+      components_[i].table = byte();
+    }
+    pos_ = std::min(end, size_);
+  }
+
+  bool quantisation_defined(int count, const Component* list) {
+    for (int i = 0; i < count; ++i) {
+      const int t = list[i].table;
+      if (t <= 3 && !quantisation_[t])
+        return refuse(why_, "JPEG component %d uses quantisation table %d, which the file never "
+                      "defines", list[i].id, t);
+    }
+    return true;
+  }
+
   // A scan header, read up to its end: false when the scan needs a table not yet defined (a
   // progressive scan needs the DC table in a first DC pass and the AC table in an AC pass, any
   // other scan both).
-  bool scan_tables_defined(bool progressive) {
-    const size_t end = pos_ + static_cast<size_t>(std::max(length() - 2, 0));
+  bool scan_tables_defined() {
+    const int segment_length = length();
+    const size_t end = pos_ + static_cast<size_t>(std::max(segment_length - 2, 0));
     const int count = byte();
     if (count < 1 || count > 4 || pos_ + count * 2 + 3 > size_) {
       pos_ = std::min(end, size_);
       return true;  // stb refuses the scan itself
     }
     int selectors[4];
+    Component used[4] = {};
+    int used_count = 0;
     for (int i = 0; i < count; ++i) {
-      byte();  // component id
+      const int id = byte();
       selectors[i] = byte();
+      for (int c = 0; c < component_count_; ++c)
+        if (components_[c].id == id) used[used_count++] = components_[c];
     }
     const int first = byte();
     byte();  // last coefficient
     const int refining = byte() >> 4;
     pos_ = std::min(end, size_);
-    const bool dc = !progressive || (first == 0 && refining == 0);
-    const bool ac = !progressive || first != 0;
+    const bool dc = !progressive_ || (first == 0 && refining == 0);
+    const bool ac = !progressive_ || first != 0;
     for (int i = 0; i < count; ++i) {
       const int dc_table = selectors[i] >> 4, ac_table = selectors[i] & 15;
       if (dc_table > 3 || ac_table > 3) return true;  // stb refuses the scan itself
-      if ((dc && !defined_[0][dc_table]) || (ac && !defined_[1][ac_table])) return false;
+      if ((dc && !huffman_[0][dc_table]) || (ac && !huffman_[1][ac_table]))
+        return refuse(why_, "JPEG scan uses a Huffman table the file never defines");
     }
-    return true;
+    return progressive_ || quantisation_defined(used_count, used);
   }
 
   Step huffman_tables(int left) {
     while (left > 0) {
       int kind = byte();
       if ((kind >> 4) > 1 || (kind & 15) > 3) return Step::stop;
-      defined_[kind >> 4][kind & 15] = true;
+      huffman_[kind >> 4][kind & 15] = true;
       int symbols = 0;
       for (int i = 0; i < 16; ++i) symbols += byte();
-      if (symbols > 256) return Step::bad_table;
+      if (symbols > 256) {
+        refuse(why_, "JPEG Huffman table of %d symbols (at most 256)", symbols);
+        return Step::bad;
+      }
       skip(symbols);
       left -= 17 + symbols;
+    }
+    return left == 0 ? Step::next : Step::stop;
+  }
+
+  Step quantisation_tables(int left) {
+    while (left > 0) {
+      const int kind = byte();
+      if ((kind >> 4) > 1 || (kind & 15) > 3) return Step::stop;
+      quantisation_[kind & 15] = true;
+      const int bytes = (kind >> 4) ? 128 : 64;
+      skip(bytes);
+      left -= 1 + bytes;
     }
     return left == 0 ? Step::next : Step::stop;
   }
@@ -290,78 +269,44 @@ class JpegWalk {
   const uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;
-  bool defined_[2][4] = {};  // [DC, AC][table]
+  Refusal* why_ = nullptr;
+  bool progressive_ = false;
+  bool huffman_[2][4] = {};  // [DC, AC][table]
+  bool quantisation_[4] = {};
+  Component components_[4] = {};
+  int component_count_ = 0;
 };
 
 }  // namespace
 
-bool decode_bmp(const uint8_t* data, size_t size, DecodedImage* out) {
+bool decode_image(const uint8_t* data, size_t size, DecodedImage* out, Refusal* why) {
+  if (data && size >= 4 && memcmp(data, "DDS ", 4) == 0) return decode_dds(data, size, out, why);
+  if (data && size >= 2 && data[0] == 'B' && data[1] == 'M') return decode_bmp(data, size, out, why);
   clear_image(out);
-  if (!data || !bmp_header_fits(data, size) || size > 0x7fffffff) return false;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-  if (!pixels) return false;
-  if (!side_ok(w, h)) {
-    stbi_image_free(pixels);
-    return false;
+  if (!data || size == 0) return refuse(why, "empty file");
+  if (size > 0x7fffffff) return refuse(why, "file larger than 2 GB");
+  const bool png = size >= sizeof PNG_SIGNATURE && memcmp(data, PNG_SIGNATURE, 8) == 0;
+  const bool jpeg = data[0] == 0xFF;  // stb passes over fill bytes before the start marker
+  // TGA is not read: it has no signature, so any file named as a texture (a map's own block
+  // file, say) would be taken for a picture of some size.
+  if (!png && !jpeg) {
+    if (size >= 4 && memcmp(data, "GIF8", 4) == 0) return refuse(why, "GIF pictures are not read");
+    return refuse(why, "not a picture: no BMP, DDS, PNG or JPEG signature");
   }
-  out->level_pixels[0].assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(pixels);
-  rgba_to_bgra(out->level_pixels[0]);
-  // In an uncompressed 32-bit BMP the fourth byte is unused, not alpha: whatever a paint program
-  // left there must not punch holes in the texture. Alpha comes only with an explicit mask.
-  if (read_u32(data + 14) >= 40 && read_u16(data + 28) == 32 && read_u32(data + 30) == 0)
-    for (size_t i = 3; i < out->level_pixels[0].size(); i += 4) out->level_pixels[0][i] = 255;
-  out->width = w;
-  out->height = h;
-  out->levels = 1;
-  return true;
-}
-
-bool decode_dds(const uint8_t* data, size_t size, DecodedImage* out) {
-  clear_image(out);
-  if (!data || size < 128 || memcmp(data, "DDS ", 4) != 0 || read_u32(data + 4) != 124)
-    return false;
-  int64_t h = read_u32(data + 12), w = read_u32(data + 16);
-  if (!side_ok(w, h)) return false;
-  const uint8_t* pf = data + 76;
-  uint32_t pf_flags = read_u32(pf + 4);
-  const uint8_t* pixels = data + 128;
-  size_t available = size - 128;
-  bool ok;
-  if (pf_flags & DDPF_FOURCC)
-    ok = decode_dds_compressed(read_u32(pf + 8), pixels, available, static_cast<int>(w),
-                               static_cast<int>(h), out);
-  else
-    ok = decode_dds_uncompressed(pf, pixels, available, static_cast<int>(w), static_cast<int>(h),
-                                 (read_u32(data + 8) & DDSD_PITCH) ? read_u32(data + 20) : 0, out);
-  if (!ok) {
-    clear_image(out);
-    return false;
+  if (jpeg && !JpegWalk(data, size).tables_sound(why)) return false;
+  std::vector<uint8_t> mended;
+  if (png) {
+    if (!png_chunks_inside(data, size, why)) return false;
+    if (png_palette_completed(data, size, &mended)) data = mended.data(), size = mended.size();
   }
-  // Only the top level is read; the chain is rebuilt as the caller asks.
-  out->width = static_cast<int>(w);
-  out->height = static_cast<int>(h);
-  out->levels = 1;
-  return true;
-}
-
-bool decode_image(const uint8_t* data, size_t size, DecodedImage* out) {
-  if (data && size >= 4 && memcmp(data, "DDS ", 4) == 0) return decode_dds(data, size, out);
-  if (data && size >= 2 && data[0] == 'B' && data[1] == 'M') return decode_bmp(data, size, out);
-  clear_image(out);
-  if (!data || size == 0 || size > 0x7fffffff) return false;
-  // PNG and JPEG are bounded by stb itself. TGA is not read: it has no signature, so any file
-  // named as a texture (a map's own block file, say) would be taken for a picture of some size.
-  if (data[0] == 0xFF && !JpegWalk(data, size).tables_sound()) return false;
-  if (size >= sizeof PNG_SIGNATURE && memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0 &&
-      !png_chunks_inside(data, size))
-    return false;
+  const char* form = png ? "PNG" : "JPEG";
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || !side_ok(w, h))
-    return false;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels))
+    return refuse(why, "broken %s: %s", form, stbi_failure_reason());
+  if (w < 1 || h < 1 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE)
+    return refuse(why, "%s of %d x %d pixels: at most %d a side", form, w, h, IMAGE_MAX_SIDE);
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-  if (!pixels) return false;
+  if (!pixels) return refuse(why, "broken %s: %s", form, stbi_failure_reason());
   out->level_pixels[0].assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
   rgba_to_bgra(out->level_pixels[0]);
@@ -410,7 +355,7 @@ void build_mip_chain(DecodedImage* image, int levels) {
   image->levels = levels;
 }
 
-bool read_game_file(const char* path, std::vector<uint8_t>* out, size_t max_bytes) {
+bool read_game_file(const char* path, std::vector<uint8_t>* out, size_t max_bytes, Refusal* why) {
   out->clear();
   if (!path) return false;
   FILE* f = open_game_file(path, "rb");
@@ -420,11 +365,12 @@ bool read_game_file(const char* path, std::vector<uint8_t>* out, size_t max_byte
   bool ok = true;
   while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
     if (out->size() + n > max_bytes) {
-      ok = false;
+      ok = refuse(why, "file larger than %zu MB", max_bytes >> 20);
       break;
     }
     out->insert(out->end(), chunk, chunk + n);
   }
+  if (ok && ferror(f)) ok = refuse(why, "the file cannot be read");
   fclose(f);
   if (!ok) out->clear();
   return ok;

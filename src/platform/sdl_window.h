@@ -19,3 +19,6 @@ struct PictureInWindow {
 PictureInWindow window_picture_placement();
 // The same rectangle in window coordinates.
 void input_picture_rect(int* x, int* y, int* w, int* h);
+// Whether SDL's video driver of that name draws where nobody can see it (offscreen, dummy). SDL
+// falls back on such a driver by itself when no desktop answers.
+bool sdl_driver_is_headless(const char* driver);

@@ -37,3 +37,21 @@ bool cp932_to_utf8(const char* in, char* out, int out_size) {
 bool utf8_to_cp932(const char* in, char* out, int out_size) {
   return convert("CP932", "UTF-8", in, out, out_size);
 }
+
+int utf8_next(const char* s, uint32_t* code_point) {
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
+  *code_point = 0;
+  if (!u[0]) return 0;
+  // The lead byte tells the length; every byte after it must be a continuation byte.
+  int length = u[0] < 0x80 ? 1 : (u[0] & 0xe0) == 0xc0 ? 2 : (u[0] & 0xf0) == 0xe0 ? 3
+             : (u[0] & 0xf8) == 0xf0 ? 4 : 0;
+  if (length == 0) return 1;
+  static const unsigned char LEAD_MASK[5] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+  uint32_t value = u[0] & LEAD_MASK[length];
+  for (int i = 1; i < length; ++i) {
+    if ((u[i] & 0xc0) != 0x80) return 1;
+    value = value << 6 | (u[i] & 0x3f);
+  }
+  *code_point = value;
+  return length;
+}

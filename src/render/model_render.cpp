@@ -15,9 +15,10 @@ static void draw_model_subsets(float x, float y, float z, float pitch, float yaw
       gfx_translation(x, y, z));
   gfx_set_world(world);
   uint32_t n = model_subsets[model_slot];
-  for (uint32_t s = 0; s < n && s < static_cast<uint32_t>(m.subset_count); ++s)
-    gfx_draw_indexed(m.vertex_buffer, FVF_MODEL, m.index_buffer, m.subset_first[s],
-                     m.subset_count_of[s]);
+  for (uint32_t s = 0; s < n && s < m.subset_count_of.size(); ++s)
+    if (m.subset_count_of[s] > 0)  // a material no face uses
+      gfx_draw_indexed(m.vertex_buffer, FVF_MODEL, m.index_buffer, m.subset_first[s],
+                       m.subset_count_of[s]);
 }
 
 void draw_model(float x, float y, float z, float pitch, float yaw, float roll, float scale,

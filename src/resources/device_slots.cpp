@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "platform/refusal.h"
 #include "platform/xmesh.h"
 
 GfxTexture textures[TEXTURE_SLOTS];
@@ -150,9 +151,11 @@ void load_texture(const char* path, int slot, int levels) {
   if (!texture_slot_ok(slot)) return;
   release_texture(slot);
   std::vector<uint8_t> file;
-  if (!read_game_file(path, &file, MAX_TEXTURE_FILE)) return;
   DecodedImage image;
-  if (!decode_image(file.data(), file.size(), &image)) return;
+  Refusal why;
+  if (!read_game_file(path, &file, MAX_TEXTURE_FILE, &why) ||
+      !decode_image(file.data(), file.size(), &image, &why))
+    return report_refusal(path, why);
   build_mip_chain(&image, levels);
   const uint8_t* level_pointers[IMAGE_MAX_LEVELS];
   for (int i = 0; i < image.levels; ++i) level_pointers[i] = image.level_pixels[i].data();
@@ -193,10 +196,11 @@ void load_model(const char* path, int slot) {
   if (!model_slot_ok(slot)) return;
   release_model(slot);
   std::vector<uint8_t> file;
-  if (!read_game_file(path, &file, XMESH_MAX_FILE)) return;
   XMesh mesh;
-  if (!parse_xmesh(file.data(), file.size(), &mesh) || mesh.subset_count > MODEL_MAX_SUBSETS)
-    return;
+  Refusal why;
+  if (!read_game_file(path, &file, XMESH_MAX_FILE, &why) ||
+      !parse_xmesh(file.data(), file.size(), &mesh, &why))
+    return report_refusal(path, why);
   Model& m = models[slot];
   m.vertex_count = static_cast<int>(mesh.vertices.size());
   m.triangle_count = static_cast<int>(mesh.indices.size() / 3);
@@ -208,10 +212,8 @@ void load_model(const char* path, int slot) {
   m.indices = new uint16_t[mesh.indices.size()];
   memcpy(m.indices, mesh.indices.data(), mesh.indices.size() * sizeof(uint16_t));
   m.subset_count = mesh.subset_count;
-  for (int s = 0; s < mesh.subset_count; ++s) {
-    m.subset_first[s] = mesh.subset_first[s];
-    m.subset_count_of[s] = mesh.subset_length[s];
-  }
+  m.subset_first = mesh.subset_first;
+  m.subset_count_of = mesh.subset_length;
   model_subsets[slot] = static_cast<uint32_t>(m.subset_count);
   upload_model(m);
 }

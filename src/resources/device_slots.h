@@ -4,6 +4,7 @@
 // textures, sky, skins, briefing pictures, the add-on prop) without drawing anything.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx.h"
 
@@ -16,16 +17,16 @@ constexpr int MODEL_SLOTS = 63;
 extern GfxTexture textures[TEXTURE_SLOTS];
 
 // One model: its vertices (kept, so in-between meshes can be made from them), one index range
-// per subset (one per material of the file), and the buffers they are drawn from.
-constexpr int MODEL_MAX_SUBSETS = 32;
+// per subset (one per material of the file, as many as it has: see XMESH_MAX_SUBSETS), and the
+// buffers they are drawn from.
 struct Model {
   ModelVertex* vertices;  // vertex_count entries, allocated at load time
   uint16_t* indices;      // 3 x triangle_count entries
   int vertex_count;
   int triangle_count;
   int subset_count;
-  int subset_first[MODEL_MAX_SUBSETS];  // first index of each subset
-  int subset_count_of[MODEL_MAX_SUBSETS];  // indices in each subset
+  std::vector<int> subset_first;     // first index of each subset
+  std::vector<int> subset_count_of;  // indices in each subset
   GfxBuffer vertex_buffer;
   GfxBuffer index_buffer;
 };
@@ -37,14 +38,15 @@ extern const char* const FIXED_TEXTURE_PATHS[TEXTURE_SLOTS];
 // The fixed model list: a path for each slot loaded at start-up, nullptr for the others.
 extern const char* const FIXED_MODEL_PATHS[MODEL_SLOTS];
 
-// Loads a BMP or DDS file into texture slot `slot` (released first) with `levels` mipmap levels
-// (0 = full chain). A file that cannot be loaded leaves the slot empty; no message.
+// Loads a picture file into texture slot `slot` (released first) with `levels` mipmap levels
+// (0 = full chain). A file that cannot be loaded leaves the slot empty; a file that is there but
+// refused is reported on standard error with the reason.
 void load_texture(const char* path, int slot, int levels);
 void release_texture(int slot);
 bool texture_loaded(int slot);
 
 // Loads a .x mesh into model slot `slot` (released first); a file that cannot be loaded leaves it
-// empty, and an empty slot draws nothing.
+// empty (a refused one is reported with the reason), and an empty slot draws nothing.
 void load_model(const char* path, int slot);
 void release_model(int slot);
 bool model_loaded(int slot);

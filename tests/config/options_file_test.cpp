@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,27 +75,6 @@ TEST(OptionsRewrite, OnlyChangedValuesChange) {
   for (const auto& c : cases) EXPECT_EQ(rewritten(c.text, c.changes), c.expected) << c.what;
 }
 
-TEST(SettingsFiles, WhichFiles) {
-  const struct {
-    const char* given;
-    const char* config;
-    const char* options;
-  } cases[] = {
-      {nullptr, "config.dat", "veltrane.ini"},
-      {"", "config.dat", "veltrane.ini"},
-      {"my.dat", "my.dat", "veltrane.ini"},
-      {"game/config.dat", "game/config.dat", "game/veltrane.ini"},
-      {"/home/p/.config/veltrane/config.dat", "/home/p/.config/veltrane/config.dat",
-       "/home/p/.config/veltrane/veltrane.ini"},
-      {"/config.dat", "/config.dat", "/veltrane.ini"},
-  };
-  for (const auto& c : cases) {
-    SettingsPaths p = settings_paths(c.given);
-    EXPECT_EQ(p.config, c.config) << (c.given ? c.given : "(none)");
-    EXPECT_EQ(p.options, c.options) << (c.given ? c.given : "(none)");
-  }
-}
-
 std::string scratch(const std::string& name) {
   return testing::TempDir() + std::to_string(getpid()) + "_" + name;
 }
@@ -101,6 +82,106 @@ std::string scratch(const std::string& name) {
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs in `folder` with XDG_CONFIG_HOME set, as a tool started there would; puts both back after.
+struct InFolder {
+  std::string before, xdg_before;
+  bool had_xdg;
+  InFolder(const std::string& folder, const std::string& xdg) {
+    char cwd[4096];
+    before = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    const char* x = getenv("XDG_CONFIG_HOME");
+    had_xdg = x != nullptr;
+    xdg_before = x ? x : "";
+    setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    EXPECT_EQ(chdir(folder.c_str()), 0) << folder;
+  }
+  ~InFolder() {
+    EXPECT_EQ(chdir(before.c_str()), 0);
+    if (had_xdg) setenv("XDG_CONFIG_HOME", xdg_before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+  }
+};
+
+namespace fs = std::filesystem;
+
+void make_file(const std::string& path) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << "x";
+}
+
+// A FILE given is the file; without one, a game folder's own config.dat (even a broken one, which
+// the tool then reports), and outside a game folder the player's, where the installed game keeps it.
+TEST(SettingsFiles, WhichFiles) {
+  std::string root = scratch("which"), xdg = root + "/xdg";
+  fs::remove_all(root);
+  fs::create_directories(root + "/elsewhere");
+  fs::create_directories(root + "/data-only/data");
+  make_file(root + "/game/config.dat");
+  fs::create_directories(root + "/broken");
+  fs::create_symlink("nowhere", root + "/broken/config.dat");
+  const std::string mine = xdg + "/veltrane/";
+  const struct {
+    const char* folder;
+    const char* given;
+    std::string config, options;
+    bool player;
+  } cases[] = {
+      {"elsewhere", nullptr, mine + "config.dat", mine + "veltrane.ini", true},
+      {"elsewhere", "", mine + "config.dat", mine + "veltrane.ini", true},
+      {"game", nullptr, "config.dat", "veltrane.ini", false},
+      {"data-only", nullptr, "config.dat", "veltrane.ini", false},
+      {"broken", nullptr, "config.dat", "veltrane.ini", false},
+      {"elsewhere", "my.dat", "my.dat", "veltrane.ini", false},
+      {"elsewhere", "game/config.dat", "game/config.dat", "game/veltrane.ini", false},
+      {"game", "/home/p/.config/veltrane/config.dat", "/home/p/.config/veltrane/config.dat",
+       "/home/p/.config/veltrane/veltrane.ini", false},
+      {"elsewhere", "/config.dat", "/config.dat", "/veltrane.ini", false},
+  };
+  for (const auto& c : cases) {
+    InFolder here(root + "/" + c.folder, xdg);
+    SettingsPaths p = settings_paths(c.given);
+    std::string what = std::string(c.folder) + ", " + (c.given ? c.given : "(none)");
+    EXPECT_EQ(p.config, c.config) << what;
+    EXPECT_EQ(p.options, c.options) << what;
+    EXPECT_EQ(p.player, c.player) << what;
+  }
+  fs::remove_all(root);
+}
+
+// The setup program draws with the first data/ it finds: the current folder's, the one beside
+// config.dat, the build's game folder beside the program, then the installation's.
+TEST(SettingsFiles, GameFolderForTheSetupWindow) {
+  std::string root = scratch("data");
+  fs::remove_all(root);
+  fs::create_directories(root + "/empty");
+  fs::create_directories(root + "/config");
+  make_file(root + "/here/data/char.dds");
+  make_file(root + "/beside/data/char.dds");
+  make_file(root + "/build/game/data/char.dds");
+  fs::create_directories(root + "/build/bin");
+  make_file(root + "/usr/share/veltrane/data/char.dds");
+  const struct {
+    const char* folder;
+    std::string config, program, found;
+  } cases[] = {
+      {"here", root + "/beside/config.dat", root + "/build/bin/veltrane-setup", "."},
+      {"empty", root + "/beside/config.dat", root + "/build/bin/veltrane-setup", root + "/beside"},
+      {"empty", root + "/config/config.dat", root + "/build/bin/veltrane-setup",
+       root + "/build/bin/../game"},
+      {"empty", root + "/config/config.dat", root + "/usr/bin/veltrane-setup",
+       root + "/usr/share/veltrane"},
+      {"empty", root + "/config/config.dat", root + "/config/veltrane-setup", ""},
+      {"empty", root + "/config/config.dat", "", ""},
+  };
+  for (const auto& c : cases) {
+    InFolder here(root + "/" + c.folder, root + "/xdg");
+    SettingsPaths p;
+    p.config = c.config;
+    EXPECT_EQ(find_game_folder(p, c.program.c_str()), c.found) << c.folder << ", " << c.program;
+  }
+  fs::remove_all(root);
 }
 
 // A settings file kept elsewhere and linked into the game folder stays a link: what it points at

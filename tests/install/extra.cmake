@@ -5,7 +5,7 @@ set(install_test_setup "")
 if(TARGET veltrane-setup)
   set(install_test_setup setup)
 endif()
-foreach(case manifest desktop-files first-run second-run user-addon no-data)
+foreach(case manifest desktop-files first-run second-run user-addon settings no-data)
   add_test(NAME install.${case}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/install_test.sh ${case}
             ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${install_test_setup})

@@ -7,6 +7,8 @@
 #   first-run      the launcher makes the player's folders and becomes the game in its run folder
 #   second-run     settings the player changed are kept, also when changed from the run folder
 #   user-addon     a player's add-on is listed in the mission select, shadowing an installed one
+#   settings       outside a game folder the settings tools and the menu's Settings action work on
+#                  the player's own files, made from the defaults before the game was ever started
 #   no-data        without its data the launcher refuses, says why, and makes nothing
 set -uo pipefail
 case_name=$1
@@ -15,7 +17,8 @@ source=$3
 with_setup=${4:-}
 work=$(mktemp -d)
 launcher_pid=
-trap '[ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null; rm -rf "$work"' EXIT
+setup_pid=
+trap 'for p in $launcher_pid $setup_pid; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 prefix="$work/prefix with space"
@@ -80,7 +83,7 @@ case "$case_name" in
     diff "$work/expected" "$work/installed" >"$work/diff" \
       || fail "installed files differ from the manifest (< missing, > not listed): $(cat "$work/diff")"
     diff -r "$build/game" "$share" >/dev/null || fail "the content pack was not installed as built"
-    for p in bin/veltrane bin/veltrane-config libexec/veltrane/veltrane; do
+    for p in bin/veltrane bin/veltrane-config ${with_setup:+bin/veltrane-setup} libexec/veltrane/veltrane; do
       [ -x "$prefix/$p" ] || fail "$p is not executable"
     done
     found=$(find "$prefix/share" -type f -perm /111 -printf '%P\n' | head -n 3)
@@ -151,6 +154,44 @@ case "$case_name" in
     listed_addons "$run" >"$work/listed"
     diff "$work/wanted" "$work/listed" >"$work/diff" \
       || fail "the mission select lists other add-ons (< missing, > not wanted): $(cat "$work/diff")"
+    ;;
+  settings)
+    install_game
+    cd "$home"
+    "$prefix/bin/veltrane-config" show >"$work/shown" 2>"$work/err" || fail "show in the home folder: $(cat "$work/err")"
+    cmp -s "$config/config.dat" "$share/config.dat" || fail "show did not make the player's config.dat from the defaults"
+    "$prefix/bin/veltrane-config" show "$share/config.dat" 2>/dev/null | diff - "$work/shown" >/dev/null \
+      || fail "show in the home folder did not show the default settings"
+    "$prefix/bin/veltrane-config" set key_fire=SPACE sound_volume=60 >/dev/null 2>&1 || fail "set in the home folder"
+    grep -qx 'sound_volume = 60' "$config/veltrane.ini" || fail "set did not write the player's veltrane.ini"
+    launch
+    "$prefix/bin/veltrane-config" show "$run/config.dat" 2>/dev/null | grep -qx 'key_fire=SPACE' \
+      || fail "the game does not run with the settings set from the home folder"
+    cmp -s "$share/config.dat" "$build/game/config.dat" || fail "set changed the installed defaults"
+    [ -n "$with_setup" ] || { echo "ok: settings (no settings window built)"; exit 0; }
+    # The menu's Settings action, from the home folder, for a player who never played: the window
+    # comes up on the installed data (its current folder) and SIGTERM closes it like Cancel.
+    rm -rf "$config"
+    command=$(sed -n '/^\[Desktop Action Settings\]/,/^\[/s/^Exec=//p' "$prefix/share/applications/veltrane.desktop")
+    [ -n "$command" ] || fail "the menu entry has no Settings command"
+    PATH="$prefix/bin:$PATH" $command >"$work/setup.out" 2>&1 &
+    setup_pid=$!
+    deadline=$((SECONDS + 30))
+    while [ "$(readlink "/proc/$setup_pid/cwd")" != "$share" ]; do
+      kill -0 "$setup_pid" 2>/dev/null || fail "the Settings action ended at once: $(cat "$work/setup.out")"
+      [ $SECONDS -lt $deadline ] || fail "the Settings action did not find the installed data within 30 s"
+      sleep 0.1
+    done
+    sleep 1
+    kill -0 "$setup_pid" 2>/dev/null || fail "the settings window did not stay open: $(cat "$work/setup.out")"
+    kill -TERM "$setup_pid"
+    wait "$setup_pid"
+    rc=$?
+    setup_pid=
+    [ $rc -eq 0 ] && grep -q '^cancelled: nothing was written$' "$work/setup.out" \
+      || fail "closing the settings window: exit $rc, $(cat "$work/setup.out")"
+    cmp -s "$config/config.dat" "$share/config.dat" || fail "the Settings action did not start from the default settings"
+    [ ! -e "$config/veltrane.ini" ] || fail "closing the settings window wrote veltrane.ini"
     ;;
   no-data)
     install_game

@@ -41,4 +41,27 @@ TEST(Text, Utf8ToCp932AndBack) {
   EXPECT_FALSE(cp932_to_utf8("x", out, 0));
 }
 
+TEST(Text, Utf8Next) {
+  const struct {
+    const char* s;
+    int bytes;
+    uint32_t code_point;
+  } cases[] = {
+      {"A", 1, 'A'},
+      {"\xc3\xa9", 2, 0xe9},
+      {"\xe5\x88\x9d", 3, 0x521d},
+      {"\xf0\x9f\x98\x80", 4, 0x1f600},
+      {"", 0, 0},
+      {"\xe5\x88", 1, 0},  // cut off by the end of the text
+      {"\xe5" "A", 1, 0},   // a lead byte without its continuation
+      {"\x88" "A", 1, 0},   // a continuation byte alone
+      {"\xff", 1, 0},
+  };
+  for (const auto& c : cases) {
+    uint32_t code_point = 123;
+    EXPECT_EQ(utf8_next(c.s, &code_point), c.bytes) << c.s;
+    EXPECT_EQ(code_point, c.code_point) << c.s;
+  }
+}
+
 }  // namespace

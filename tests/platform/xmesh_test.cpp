@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/refusal.h"
 #include "platform/xmesh.h"
 #include "support/test_files.h"
 
@@ -59,8 +60,8 @@ void expect_shape(const XMesh& m) {
   EXPECT_EQ(m.subset_length[1], 6);
 }
 
-bool parse(const std::string& text, XMesh* out) {
-  return parse_xmesh(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out);
+bool parse(const std::string& text, XMesh* out, Refusal* why = nullptr) {
+  return parse_xmesh(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out, why);
 }
 
 TEST(XMeshReader, TextMeshKeepsOrderAndGroupsByMaterial) {
@@ -217,40 +218,115 @@ Mesh { 4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;; 2; 3;0,1,2;, 3;0,2,3;;
   EXPECT_EQ(m.subset_length[1], 6);
 }
 
+// Broken files are refused whole, and say where and why.
 TEST(XMeshReader, BrokenFilesAreRefused) {
   const std::string head = "xof 0303txt 0032\n";
   struct Case {
     const char* name;
     std::string file;
+    const char* reason;
   };
   const Case cases[] = {
-      {"face index past the vertices", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }"},
-      {"more vertices claimed than given", head + "Mesh { 9; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
-      {"more faces claimed than given", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 4; 3;0,1,2;; }"},
-      {"negative count", head + "Mesh { -3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
-      {"fractional count", head + "Mesh { 2.5; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }"},
-      {"face of two corners", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }"},
+      {"face index past the vertices", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }",
+       "Mesh (line 2): face 0 names a vertex past the 3 of the mesh"},
+      {"more vertices claimed than given", head + "Mesh { 9; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "fewer vertices given than the 9 claimed"},
+      {"more faces claimed than given", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 4; 3;0,1,2;; }",
+       "more faces claimed than given"},
+      {"negative count", head + "Mesh { -3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }", "no vertex count"},
+      {"fractional count", head + "Mesh { 2.5; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+       "no vertex count"},
+      {"face of two corners", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }",
+       "face 0 is cut short or has fewer than 3 corners"},
       {"material index past the list",
-       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 4;; } }"},
+       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 4;; } }",
+       "MeshMaterialList (line 2): face 0 names a material past the 1 of the list"},
       {"too few texture coordinates",
-       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshTextureCoords { 2; 0;0;, 1;1;; } }"},
-      {"no mesh", head + "Frame f { }"},
-      {"unclosed object", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;"},
-      {"unknown format", "xof 0303abc 0032\nMesh { }"},
-      {"not a .x file", "hello world, this is text"},
-      {"vertex count above the index range", head + "Mesh { 70000; }"},
-      {"nesting without end", head + std::string(10000, '{')},
+       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshTextureCoords { 2; 0;0;, 1;1;; } }",
+       "fewer texture coordinates than the 3 vertices"},
+      {"no mesh", head + "Frame f { }", "no mesh with triangles"},
+      {"unclosed object", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;",
+       "the file ends inside an object"},
+      {"unknown format", "xof 0303abc 0032\nMesh { }", "unknown .x format 'abc '"},
+      {"not a .x file", "hello world, this is text", "not a .x file"},
+      {"vertex count above the index range", head + "Mesh { 70000; }",
+       "70000 vertices, more than the 65535 a model may have"},
+      {"more materials than a model may have",
+       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 65537; 1; 0;; } }",
+       "material count missing or above 65536"},
+      {"string without its end", head + "\n\nMesh { TextureFilename { \"skin.bmp } }",
+       "line 4: string without its closing quote"},
+      {"nesting without end", head + std::string(10000, '{'), "the file ends inside an object"},
       {"objects nested too deep", head + [] {
          std::string s;
          for (int i = 0; i < 200; ++i) s += "Frame {";
          return s + std::string(200, '}');
-       }()},
+       }(), "objects nested deeper than 64"},
   };
   for (const Case& c : cases) {
     XMesh m;
-    EXPECT_FALSE(parse(c.file, &m)) << c.name;
+    Refusal why;
+    EXPECT_FALSE(parse_xmesh(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), &m,
+                             &why))
+        << c.name;
     EXPECT_TRUE(m.vertices.empty()) << c.name;
+    EXPECT_NE(std::string(why.text).find(c.reason), std::string::npos) << c.name << ": " << why.text;
   }
+}
+
+// Exporters declare their templates open ("[...]") or restricted to named types, often with a
+// class id; the declarations are read past, and the mesh after them is read.
+TEST(XMeshReader, OpenAndRestrictedTemplatesAreReadPast) {
+  const char* file = R"(xof 0302txt 0064
+template Mesh {
+ <3D82AB44-62DA-11cf-AB39-0020AF71E433>
+ DWORD nVertices;
+ array Vector vertices[nVertices];
+ [...]
+}
+template MeshMaterialList {
+ <F6F23F42-7686-11cf-8F52-0040333594A3>
+ DWORD nMaterials;
+ [Material <3D82AB4D-62DA-11cf-AB39-0020AF71E433>, TextureFilename]
+}
+template Empty { [ ... ] }
+Mesh box { 3; -.5;0;0;, .5;0;0;, 0;-1.5e0;0;; 1; 3;0,1,2;; }
+)";
+  XMesh m;
+  Refusal why;
+  ASSERT_TRUE(parse(file, &m, &why)) << why.text;
+  ASSERT_EQ(m.vertices.size(), 3u);
+  EXPECT_FLOAT_EQ(m.vertices[0].x, -0.5f);
+  EXPECT_FLOAT_EQ(m.vertices[2].y, -1.5f);
+}
+
+// A mesh has as many subsets as materials, well past the 32 the table once held, each in material
+// order with its faces in file order; materials no face uses are empty subsets.
+TEST(XMeshReader, EveryMaterialIsASubset) {
+  const int materials = 40, faces = 60;
+  std::string file = "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; " +
+                     std::to_string(faces) + ";";
+  for (int f = 0; f < faces; ++f) file += " 3;0,1,2;" + std::string(f + 1 < faces ? "," : ";");
+  file += " MeshMaterialList { " + std::to_string(materials) + "; " + std::to_string(faces) + ";";
+  for (int f = 0; f < faces; ++f) file += " " + std::to_string((f * 7) % 39) + ",";
+  file.back() = ';';
+  file += ";";
+  for (int i = 0; i < materials; ++i) file += " Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }";
+  file += " } }";
+  XMesh m;
+  Refusal why;
+  ASSERT_TRUE(parse(file, &m, &why)) << why.text;
+  ASSERT_EQ(m.subset_count, materials);
+  int first = 0;
+  for (int s = 0; s < materials; ++s) {
+    int want = 0;
+    for (int f = 0; f < faces; ++f) want += (f * 7) % 39 == s ? 3 : 0;
+    EXPECT_EQ(m.subset_first[s], first) << s;
+    EXPECT_EQ(m.subset_length[s], want) << s;
+    first += want;
+  }
+  EXPECT_EQ(m.subset_length[39], 0);  // the fortieth material has no face
+  EXPECT_EQ(first, faces * 3);
 }
 
 // Cut anywhere, each form loses a closing brace or a promised count and must be refused.

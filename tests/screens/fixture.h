@@ -65,8 +65,8 @@ inline void put_cube_model(int slot, float half) {
       for (int v : t) m.indices[n++] = static_cast<uint16_t>(v);
   }
   m.subset_count = 1;
-  m.subset_first[0] = 0;
-  m.subset_count_of[0] = 72;
+  m.subset_first = {0};
+  m.subset_count_of = {72};
   m.vertex_buffer = gfx_create_buffer(m.vertices, 8 * static_cast<int>(sizeof(ModelVertex)), FVF_MODEL);
   m.index_buffer = gfx_create_buffer(m.indices, 72 * 2);
   model_subsets[slot] = 1;

@@ -46,6 +46,7 @@ def is_white(r, g, b): return min(r, g, b) >= 200
 def is_amber(r, g, b): return r >= 200 and g >= 160 and b <= 110
 def is_waiting(r, g, b): return r >= 200 and g >= 200 and 60 <= b <= 170
 def is_thumb(r, g, b): return r >= 130 and g >= 130 and b <= 80
+def is_dragged(r, g, b): return r >= 130 and g <= 110 and b <= 90
 def is_problem(r, g, b): return r >= 200 and 90 <= g <= 170 and 60 <= b <= 150
 def is_heading(r, g, b): return r >= 200 and 60 <= g <= 140 and b <= 60
 
@@ -75,11 +76,18 @@ def thumb_near(pic, track, value, high):
     return None if x is not None and abs(x - want) <= 1 else "the thumb is at x %s, not %d" % (x, want)
 
 
-def thumb_at(pic, track):
+def thumb_at(pic, track, colour=is_thumb):
     """The left column of the slider's thumb, or None."""
     left, top, right, _ = track
-    xs = pic.columns_with((left, top, right, top + 6), is_thumb, at_least=3)
+    xs = pic.columns_with((left, top, right, top + 6), colour, at_least=3)
     return xs[0] if xs else None
+
+
+def thumb_held_near(pic, track, value, high):
+    """None when the thumb, held down by the mouse, stands at value."""
+    x = thumb_at(pic, track, is_dragged)
+    want = thumb_x(track, value, high)
+    return None if x is not None and abs(x - want) <= 1 else "the held thumb is at x %s, not %d" % (x, want)
 
 
 class Session:
@@ -309,10 +317,14 @@ def rebind_move_and_save(s):
 
     # The sensitivity slider, dragged from its thumb to 80.
     left, top, right, bottom = SENSITIVITY_TRACK
+    # The program reads the pointer once a frame, so each step is seen on the picture before the
+    # next: on a busy machine a press, a move and a release can otherwise fall into one frame.
     s.point(thumb_x(SENSITIVITY_TRACK, 50, 255) + 4, (top + bottom) // 2)
     s.xdo("mousedown", 1)
+    s.wait_for("sensitivity-held", lambda p: thumb_held_near(p, SENSITIVITY_TRACK, 50, 255))
     for x in (400, 415, thumb_x(SENSITIVITY_TRACK, 80, 255) + 4):
         s.point(x, (top + bottom) // 2 + 6)
+    s.wait_for("sensitivity-dragged", lambda p: thumb_held_near(p, SENSITIVITY_TRACK, 80, 255))
     s.xdo("mouseup", 1)
     s.point(320, 436)  # off the slider, which is drawn in another colour under the pointer
     s.wait_for("sensitivity-80", lambda p: thumb_near(p, SENSITIVITY_TRACK, 80, 255))
@@ -322,7 +334,10 @@ def rebind_move_and_save(s):
     s.click(*TABS["OPTIONS"])
     s.wait_for("options-page", options_page)
     left, top, right, bottom = VOLUME_TRACK
-    s.click(left + 4 + 40 * (right - left - 8) // 100 + 1, (top + bottom) // 2)
+    s.point(left + 4 + 40 * (right - left - 8) // 100 + 1, (top + bottom) // 2)
+    s.xdo("mousedown", 1)
+    s.wait_for("volume-held", lambda p: thumb_held_near(p, VOLUME_TRACK, 40, 100))
+    s.xdo("mouseup", 1)
     s.point(320, 436)
     s.wait_for("volume-40", lambda p: thumb_near(p, VOLUME_TRACK, 40, 100))
     s.xdo("key", "Left")

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player_folders.h"
+
 namespace {
 
 std::string folder_of(const std::string& path) {
@@ -22,6 +24,11 @@ bool has_game_data(const std::string& folder) {
   struct stat st;
   return !folder.empty() && stat((folder + "/data/char.dds").c_str(), &st) == 0 &&
          S_ISREG(st.st_mode);
+}
+
+bool present(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
 }
 
 std::string error_text(const std::string& path) { return path + ": " + std::strerror(errno); }
@@ -69,15 +76,36 @@ const int CONFIG_FIELD_COUNT = (int)(sizeof config_fields / sizeof config_fields
 SettingsPaths settings_paths(const char* given_config) {
   SettingsPaths p;
   p.config = given_config && given_config[0] ? given_config : "config.dat";
+  PlayerFolders player;
+  std::string error;
+  // Outside a game folder the player means the files the installed game runs with. Without a
+  // home folder there are none: the tool then reports the current folder's file as missing.
+  if (!(given_config && given_config[0]) && !present("config.dat") && !present("data") &&
+      find_own_folders(&player, &error)) {
+    p.config = player.config + "/config.dat";
+    p.player = true;
+  }
   size_t slash = p.config.rfind('/');
   p.options = (slash == std::string::npos ? "" : p.config.substr(0, slash + 1)) + "veltrane.ini";
   return p;
 }
 
+bool make_player_settings(const SettingsPaths& paths, std::string* error) {
+  if (!paths.player) return true;
+  PlayerFolders folders;
+  InstallPaths install;
+  // A program that is not installed has no defaults to copy; its folder is made all the same.
+  if (!find_own_folders(&folders, error)) return false;
+  if (!find_install(&install, error)) install = {};
+  return copy_default_settings(install, folders, error);
+}
+
 std::string find_game_folder(const SettingsPaths& paths, const char* program_path) {
-  std::string program_folder = program_path ? folder_of(program_path) : "";
+  std::string program_folder = program_path && program_path[0] ? folder_of(program_path) : "";
+  std::string installed = program_folder.empty() ? "" : install_beside(program_path).share;
   const std::string candidates[] = {".", folder_of(paths.config),
-                                    program_folder.empty() ? "" : program_folder + "/../game"};
+                                    program_folder.empty() ? "" : program_folder + "/../game",
+                                    installed};
   for (const std::string& c : candidates)
     if (has_game_data(c)) return c;
   return "";

@@ -20,14 +20,24 @@ constexpr int NO_KEY_INDEX = KEY_INDEX_COUNT - 1;  // the key table's entry that
 struct SettingsPaths {
   std::string config;   // config.dat
   std::string options;  // veltrane.ini, beside it
+  bool player = false;  // the player's own files, those the installed game runs with
 };
-// The files a tool works on: the config.dat it was given, or the one in the current folder, and
+// The files a tool works on: the config.dat it was given; without one, config.dat of the current
+// folder when that is a game folder (it has a config.dat or a data/), else the player's own in
+// $XDG_CONFIG_HOME/veltrane (~/.config/veltrane), which the installed game runs with; and
 // veltrane.ini in the same folder as that config.dat. The one place that decides.
 SettingsPaths settings_paths(const char* given_config);
 
+// Before a tool works on the player's own files: their folder made, and the installed default
+// settings copied in when the player has none, as the game's first start would (a file of theirs
+// is never replaced). Nothing to do for other files. False, with `error` set, when the folder or
+// a file cannot be made.
+bool make_player_settings(const SettingsPaths& paths, std::string* error);
+
 // The folder whose data/ the setup program draws with (the glyph sheet, the title picture): the
 // current folder when it holds the game's data, else the folder of config.dat, else the build's
-// playable folder beside the program (bin/../game). Empty when none has it.
+// playable folder beside the program (bin/../game), else the data of the installation the program
+// belongs to. Empty when none has it.
 std::string find_game_folder(const SettingsPaths& paths, const char* program_path);
 
 // --- config.dat -------------------------------------------------------------------------------

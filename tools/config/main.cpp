@@ -8,6 +8,9 @@
 //   veltrane-config keys                            the key names that can be bound
 //   veltrane-config options                         the options of veltrane.ini, with their help
 //
+// Without FILE, config.dat of the current folder, or outside a game folder the player's own, as
+// the installed game keeps it (settings_paths).
+//
 // In veltrane.ini, lines the tool does not know (comments, unknown names, bad values of options
 // that are not being set) are kept as they are; show reports them as the game does.
 #include <cctype>
@@ -38,9 +41,18 @@ void report_problems(const std::vector<std::string>& problems) {
   for (const std::string& p : problems) std::fprintf(stderr, "note: %s\n", p.c_str());
 }
 
+// Which files, made first when they are the player's own and not there yet.
+bool find_files(Files& f, const char* given) {
+  f.paths = settings_paths(given);
+  std::string error;
+  if (make_player_settings(f.paths, &error)) return true;
+  std::fprintf(stderr, "veltrane-config: %s\n", error.c_str());
+  return false;
+}
+
 // Reads both files; false, with the reason on standard error, when a tool cannot go on.
 bool read_files(Files& f, const char* given, bool report) {
-  f.paths = settings_paths(given);
+  if (!find_files(f, given)) return false;
   ConfigRead read = read_config_file(f.paths.config, f.config, &f.config_size);
   if (read != CONFIG_READ) {
     std::fprintf(stderr, "veltrane-config: cannot read %s%s\n", f.paths.config.c_str(),
@@ -251,7 +263,7 @@ int set(const char* given, const std::vector<std::string>& assignments, bool for
 // default, its comments and unknown lines kept.
 int write_defaults(const char* given) {
   Files f;
-  f.paths = settings_paths(given);
+  if (!find_files(f, given)) return 1;
   std::string error;
   if (!read_options_file(f.paths.options, f.options_text, &f.options_exist, &error)) {
     std::fprintf(stderr, "veltrane-config: cannot read %s\n", error.c_str());
@@ -285,8 +297,8 @@ int usage() {
                "       veltrane-config default [FILE]\n"
                "       veltrane-config keys\n"
                "       veltrane-config options\n"
-               "FILE is config.dat in the current folder unless given; veltrane.ini is the one\n"
-               "beside it.\n");
+               "FILE is config.dat in the current folder unless given, or outside a game folder\n"
+               "the player's own in $XDG_CONFIG_HOME/veltrane; veltrane.ini is the one beside it.\n");
   return 2;
 }
 

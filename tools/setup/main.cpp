@@ -3,8 +3,9 @@
 // crosshair with a preview, and the options of veltrane.ini. The game itself only reads its
 // settings; this program writes them, and only when the player saves.
 //
-//   veltrane-setup [FILE]     FILE is config.dat in the current folder unless given; veltrane.ini
-//                             is the one beside it
+//   veltrane-setup [FILE]     FILE is config.dat in the current folder unless given, or outside a
+//                             game folder the player's own (the menu's Settings starts it so, in
+//                             the home folder); veltrane.ini is the one beside it
 //
 // Exits 0 when the player saved or cancelled, 1 when the window cannot be shown or a file cannot
 // be read (said in a message box and on standard error), 2 on a wrong command line.
@@ -79,7 +80,8 @@ SetupEnd run_window(SetupSession& s, SetupUi& ui) {
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
     std::fprintf(stderr, "usage: veltrane-setup [FILE]\n"
-                         "FILE is config.dat in the current folder unless given.\n");
+                         "FILE is config.dat in the current folder unless given, or outside a\n"
+                         "game folder the player's own in $XDG_CONFIG_HOME/veltrane.\n");
     return 2;
   }
   SettingsPaths given = settings_paths(argc == 2 ? argv[1] : nullptr);
@@ -87,10 +89,12 @@ int main(int argc, char** argv) {
   std::string folder = find_game_folder(given, program.c_str());
   if (folder.empty())
     return fail("Cannot find the game's data folder (data/char.dds): not in the current folder, "
-                "beside " + given.config + ", nor in the game folder beside this program.");
-  SettingsPaths paths = {absolute(given.config), absolute(given.options)};
-  SetupSession session;
+                "beside " + given.config + ", nor in the game folder or the installation beside "
+                "this program.");
   std::string error;
+  if (!make_player_settings(given, &error)) return fail(error);
+  SettingsPaths paths = {absolute(given.config), absolute(given.options), given.player};
+  SetupSession session;
   if (!open_session(session, paths, option_table, &error)) return fail(error);
   if (chdir(folder.c_str()) != 0) return fail("Cannot enter " + folder);
 
