@@ -13,6 +13,7 @@
 #include "flow/game_states.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/gamepad.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -54,6 +55,7 @@ inline bool enter_game_dir() {
   dialog_use_stderr_only(true);
   window_force_foreground(true);
   input_use_script(true);
+  gamepad_devices(PAD_DEVICES_NONE);  // a pad plugged into the machine plays no part
   clock_use_fake(true, 100000, 1);
   fixed_seed_set = true;
   fixed_seed = 1;

@@ -421,6 +421,18 @@ int main(int argc, char** argv) {
   seed("options", "windows", "sound_volume=80\r\ncount = 20\r\nscale = 4\r\n");
   seed("options", "bad", "count = lots\nzone = 2\nkey = VK_A\n= 3\ncount = 1\ncount = 2");
 
+  // Pad mappings: lines of the community's form, for this system and another, a comment, a
+  // mapping with an element past 255, Windows line ends.
+  seed("pad_mappings", "mixed",
+       "# Game controller mappings\n"
+       "030000005e0400008e02000014010000,X360 Controller,a:b0,b:b1,back:b6,dpdown:h0.4,"
+       "dpleft:h0.8,dpright:h0.2,dpup:h0.1,guide:b8,leftshoulder:b4,leftstick:b9,lefttrigger:a2,"
+       "leftx:a0,lefty:a1,rightshoulder:b5,rightstick:b10,righttrigger:a5,rightx:a3,righty:a4,"
+       "start:b7,x:b2,y:b3,platform:Linux,\n"
+       "03000000de2800000112000001000000,Half axes,+leftx:+a0,-leftx:-a0,righttrigger:a5~,"
+       "crc:1a2b,platform:Linux,\r\n"
+       "03000000de2800000112000002000000,Windows pad,a:b1,platform:Windows,\n"
+       "03000000de2800000112000003000000,Past the end,a:b4294967295,platform:Linux,\n");
   std::vector<fs::path> blocks = files_of(data, ".bd1", 64, 1 << 20);
   std::vector<fs::path> points = files_of(data, ".pd1", 400, 1 << 20);
   std::vector<fs::path> messages = files_of(data, ".msg", 400, 1 << 20);

@@ -18,8 +18,8 @@
 
 namespace {
 
-// The files of the player's settings: the settings proper must be there, the options file only
-// when the installation or the player has one.
+// The files of the player's settings: the settings proper must be there, the options file and
+// the pads' extra mappings only when the installation or the player has one.
 struct SettingsFile {
   const char* name;
   bool required;
@@ -27,6 +27,7 @@ struct SettingsFile {
 const SettingsFile SETTINGS_FILES[] = {
     {"config.dat", true},
     {"veltrane.ini", false},
+    {"gamecontrollerdb.txt", false},
 };
 
 std::string join(const std::string& dir, const std::string& name) {

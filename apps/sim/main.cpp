@@ -21,6 +21,7 @@
 #include "flow/objectives.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/gamepad.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -52,6 +53,7 @@ struct Options {
   int mission = -1;
   int addon = -1;
   bool autoplay = false;
+  bool briefing = false;  // stay on the briefing of --mission / --addon instead of starting it
   std::string record;  // write a replay of this run here
   std::string replay;  // play this replay
   // veltrane.ini's display options given on the command line, as NAME and VALUE; they win over
@@ -70,7 +72,7 @@ bool replay_diverged = false;
 
 const char usage[] =
     "usage: veltrane-sim [--dir DIR] [--frames N] [--seed S] [--script FILE] [--shot N:FILE.png]...\n"
-    "                    [--window] [--unpaced] [--mission ROW | --addon N] [--autoplay]\n"
+    "                    [--window] [--unpaced] [--mission ROW | --addon N] [--briefing] [--autoplay]\n"
     "                    [--record FILE | --replay FILE]\n"
     "                    [--window-scale N|auto] [--scale-filter linear|nearest|integer]\n"
     "                    [--render-scale N|native]\n";
@@ -131,6 +133,8 @@ bool parse_options(int argc, char** argv) {
       options.unpaced = true;
     } else if (arg == "--autoplay") {
       options.autoplay = true;
+    } else if (arg == "--briefing") {
+      options.briefing = true;
     } else if (arg == "--dir") {
       if (!needs("a folder")) return false;
       options.dir = argv[++i];
@@ -380,6 +384,11 @@ int main(int argc, char** argv) {
   fixed_seed = options.seed;
   ai_drives_player = options.autoplay;
 
+  // The machine's own pads only for a person playing; a script's virtual pad for a script that
+  // plays one; none for a replay, which holds what its pad did as keys and pointer.
+  gamepad_devices(real_input() ? PAD_DEVICES_REAL
+                  : script_uses_pad(script) ? PAD_DEVICES_VIRTUAL : PAD_DEVICES_NONE);
+
   if (!read_settings("config.dat")) return 1;
   read_options("veltrane.ini");
   for (const auto& d : options.display)
@@ -391,12 +400,36 @@ int main(int argc, char** argv) {
     window_destroy();
     return 1;
   }
+  if (script_pad_plugged_at_start(script) && !gamepad_virtual_plug(0)) {
+    std::fprintf(stderr, "veltrane-sim: the script plays a pad, but none can be plugged in%s\n",
+                 gamepad_started() ? "" : " (pad = off in veltrane.ini, or no game controller support)");
+    shut_down();
+    window_destroy();
+    return 2;
+  }
   if (!resolve_replay_mission()) {
     shut_down();
     window_destroy();
     return 2;
   }
-  if (options.mission >= 0 || options.addon >= 0) {
+  if (options.briefing && options.mission < 0 && options.addon < 0) {
+    std::fprintf(stderr, "veltrane-sim: --briefing needs --mission or --addon\n");
+    shut_down();
+    window_destroy();
+    return 2;
+  }
+  if (options.briefing) {
+    // The briefing screen, left up: nobody clicks to begin.
+    bool addon = options.addon >= 0;
+    addon_mode = addon ? 1 : 0;
+    selected_mission = addon ? options.addon : options.mission;
+    if (selected_mission >= mission_list_size(addon_mode) || !open_briefing()) {
+      std::fprintf(stderr, "veltrane-sim: cannot open that briefing\n");
+      shut_down();
+      window_destroy();
+      return 1;
+    }
+  } else if (options.mission >= 0 || options.addon >= 0) {
     bool addon = options.addon >= 0;
     if (!start_mission_directly(addon ? 1 : 0, addon ? options.addon : options.mission)) {
       std::fprintf(stderr, "veltrane-sim: cannot start %s %d\n", addon ? "add-on" : "mission",

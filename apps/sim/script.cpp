@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gamepad.h"
 #include "platform/input.h"
 #include "shell/settings.h"
 
@@ -34,6 +35,38 @@ bool parse_int(const char* s, int* out) {
   return true;
 }
 
+struct PadState {
+  const char* word;
+  ScriptAction action;
+};
+
+const PadState pad_states[] = {
+    {"down", SCRIPT_PAD_DOWN}, {"up", SCRIPT_PAD_UP}, {"press", SCRIPT_PAD_PRESS}};
+
+// "pad plug", "pad unplug", "pad CONTROL down|up|press" or "pad AXIS PERCENT".
+const char* parse_pad(const char* const* words, int n, ScriptEvent& event) {
+  event.a = event.b = 0;
+  bool plug = n == 3 && std::strcmp(words[2], "plug") == 0;
+  if (plug || (n == 3 && std::strcmp(words[2], "unplug") == 0)) {
+    event.action = plug ? SCRIPT_PAD_PLUG : SCRIPT_PAD_UNPLUG;
+    return nullptr;
+  }
+  if (n != 4) return "expected pad plug, pad unplug, pad CONTROL down|up|press or pad AXIS PERCENT";
+  for (const PadState& state : pad_states) {
+    if (std::strcmp(words[3], state.word) != 0) continue;
+    event.action = state.action;
+    event.a = pad_control_by_name(words[2]);
+    return event.a < 0 ? "unknown pad control" : nullptr;
+  }
+  event.action = SCRIPT_PAD_AXIS;
+  event.a = pad_axis_by_name(words[2]);
+  if (event.a < 0) return "unknown pad axis (or a control without down, up or press)";
+  int low = event.a >= PAD_LEFT_PULL ? 0 : -100;
+  if (!parse_int(words[3], &event.b) || event.b < low || event.b > 100)
+    return event.a >= PAD_LEFT_PULL ? "a trigger is 0 .. 100" : "a stick axis is -100 .. 100";
+  return nullptr;
+}
+
 // Parses one line into `event`; returns nullptr when it is fine or what is wrong with it.
 const char* parse_line(char* line, ScriptEvent& event, bool* empty) {
   const char* words[5] = {};
@@ -47,6 +80,7 @@ const char* parse_line(char* line, ScriptEvent& event, bool* empty) {
   if (n == 0) return nullptr;
   if (!parse_int(words[0], &event.frame) || event.frame < 0) return "the frame is not a number";
   if (n < 2) return "no action";
+  if (std::strcmp(words[1], "pad") == 0) return parse_pad(words, n, event);
   const ActionName* action = nullptr;
   for (const ActionName& a : action_names)
     if (std::strcmp(a.name, words[1]) == 0) action = &a;
@@ -106,6 +140,20 @@ bool load_script(const char* path, Script& script, char* error, int error_size) 
   return false;
 }
 
+static bool is_pad_event(const ScriptEvent& e) { return e.action >= SCRIPT_PAD_DOWN; }
+
+bool script_uses_pad(const Script& script) {
+  for (int i = 0; i < script.count; ++i)
+    if (is_pad_event(script.events[i])) return true;
+  return false;
+}
+
+bool script_pad_plugged_at_start(const Script& script) {
+  for (int i = 0; i < script.count; ++i)
+    if (is_pad_event(script.events[i])) return script.events[i].action != SCRIPT_PAD_PLUG;
+  return false;
+}
+
 void apply_script_frame(const Script& script, int frame) {
   for (int i = 0; i < script.count; ++i) {
     const ScriptEvent& e = script.events[i];
@@ -113,6 +161,7 @@ void apply_script_frame(const Script& script, int frame) {
     if (at != frame - 1) continue;
     if (e.action == SCRIPT_PRESS) input_script_key(e.a, false);
     if (e.action == SCRIPT_CLICK) input_script_key(1, false);
+    if (e.action == SCRIPT_PAD_PRESS) gamepad_virtual_control(0, e.a, false);
   }
   for (int i = 0; i < script.count; ++i) {
     const ScriptEvent& e = script.events[i];
@@ -128,6 +177,12 @@ void apply_script_frame(const Script& script, int frame) {
         input_script_pointer(e.a, e.b);
         input_script_key(1, true);
         break;
+      case SCRIPT_PAD_DOWN:
+      case SCRIPT_PAD_PRESS: gamepad_virtual_control(0, e.a, true); break;
+      case SCRIPT_PAD_UP: gamepad_virtual_control(0, e.a, false); break;
+      case SCRIPT_PAD_AXIS: gamepad_virtual_axis(0, e.a, e.b); break;
+      case SCRIPT_PAD_PLUG: gamepad_virtual_plug(0); break;
+      case SCRIPT_PAD_UNPLUG: gamepad_virtual_unplug(0); break;
     }
   }
 }

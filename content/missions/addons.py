@@ -9,12 +9,13 @@ def info(name, text):
 
 def harbour():
     m = Map('harbour', 'HARBOUR NIGHT', folder='addons')
-    m.texture(0, 'quay.bmp', 'concrete', (120, 120, 118), (70, 70, 68))
-    m.texture(1, 'water.bmp', 'metal', (30, 60, 90), (10, 25, 45))
-    m.texture(2, 'cont_g.bmp', 'metal', (60, 120, 60), (30, 60, 30))
-    m.texture(3, 'cont_y.bmp', 'metal', (190, 160, 40), (100, 80, 20))
-    m.texture(4, 'brick.bmp', 'brick', (110, 60, 50), (140, 135, 125))
-    m.texture(5, 'wood.bmp', 'wood', (110, 80, 50), (60, 42, 25))
+    # A dark night on the quay: the colours as the night leaves them.
+    m.texture(0, 'quay.bmp', 'concrete', (120, 120, 118), (70, 70, 68), dim=0.7)
+    m.texture(1, 'water.bmp', 'metal', (30, 60, 90), (10, 25, 45), dim=0.7)
+    m.texture(2, 'cont_g.bmp', 'metal', (60, 120, 60), (30, 60, 30), dim=0.7)
+    m.texture(3, 'cont_y.bmp', 'metal', (190, 160, 40), (100, 80, 20), dim=0.7)
+    m.texture(4, 'brick.bmp', 'brick', (110, 60, 50), (140, 135, 125), dim=0.7)
+    m.texture(5, 'wood.bmp', 'wood', (110, 80, 50), (60, 42, 25), dim=0.7)
     m.comment('a quay between the harbour basin (south) and the sheds (north)')
     m.ground(-300, -300, 300, 300, 0)
     m.room(-310, -310, 310, 310, -10, 40, 4, t=10, note='harbour wall')
@@ -31,13 +32,18 @@ def harbour():
     m.write()
     info('harbour', 'name HARBOUR NIGHT\ntitle HARBOUR NIGHT destroy\nsky 0\nflags 2\nprop drum height=40 durability=45 lift=7\n')
     ms = Mission(m, 'mission', 'destroy (add-on, own prop)')
-    ms.brief('HARBOUR NIGHT (add-on)', '', 'Smugglers keep fuel drums on the', 'quay to burn the evidence. Knock',
-             'over all three drums before they', 'can use them.', '', 'Threats: smugglers among the', 'containers and in the sheds.')
+    ms.story('HARBOUR NIGHT (add-on)',
+             'A dark night on the quay. Smugglers keep fuel drums among the containers to burn '
+             'the evidence. With two customs officers, knock over all three drums (shoot them) '
+             'before the smugglers can use them.')
     c = Cast(ms)
-    ms.patrol('pl', ['start', 'mid', 'mid_e', 'north', 'shed1'], 'walk')
-    ms.human('player', 'start', 0, c.prof(8, 0), 'pl_0', player=True)
-    for sp, t, b in (('mid', 17, ('patrol', ['mid', 'mid_w', 'mid_e'])), ('shed1', 12, ('hold',)), ('shed2', 11, ('watch',)), ('quay_e', 35, ('hold',)), ('north', 38, ('hold',))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', ['quay_w', 'mid_w', 'mid', 'mid_e', 'north', 'shed1', 'shed2'], 'walk')
+    ms.human('player', 'quay_w', 90, c.prof(3, 0), 'pl_0', player=True)
+    c.add((-265, -200), 90, 9, 0, ('follow', 'player'), label='officer1')
+    c.add((-265, -180), 90, 9, 0, ('follow', 'player'), label='officer2')
+    for sp, yaw, t, b in (('mid_e', 0, 38, ('patrol', ['mid_e', 'north'])), ('shed1', 0, 12, ('hold',)), ('shed2', 0, 11, ('watch',)),
+                          ('quay_e', 90, 35, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     drums = [ms.article('drum%d' % i, 'drum%d' % (i + 1), 12, 0) for i in range(3)]
     destroy(ms, drums, 'Knock over the three fuel drums.')
     finish(ms, c); ms.write()
@@ -65,20 +71,24 @@ def temple_jp():
               west=(-200, 0), east=(200, 0), back=(0, 230))
     for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
     m.write()
-    info('yamadera', 'name MOUNTAIN TEMPLE (JP)\ntitle YAMADERA extermination\nsky 4\nflags 0\n')
+    info('yamadera', 'name YAMADERA (JP)\ntitle YAMADERA extermination\nsky 5\nflags 0\n')
     ms = Mission(m, 'mission', 'extermination (add-on, Japanese text)')
     ms.encoding = 'cp932'
-    ms.brief('山寺　殲滅作戦', '', '武装集団が山の寺を占拠した。', '境内と本堂の敵をすべて倒せ。', '',
-             '本堂へは正面の石段から入れる。', '鐘楼の陰に狙撃手がいる。', '', '脅威：小銃を持った兵士、狙撃手')
+    ms.brief('山寺　殲滅作戦', '', '夕暮れ、武装集団が山の寺を占拠した。', '仲間二人と境内と本堂の敵をすべて倒せ。', '',
+             '本堂へは正面の石段から入れる。', '鐘楼に見張りがいる。', '',
+             '装備：デザートイーグルと', '　　　ＳＣＡＲ－Ｈ小銃', '脅威：武装した兵士四人')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'path', 'court', 'hall', 'hall_w', 'hall_e', 'back'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(0, 0), 'pl_0', player=True)
-    for sp, t, b in (('court', 3, ('patrol', ['court', 'west', 'court', 'east'])), ('hall', 4, ('hold',)), ('hall_w', 2, ('watch',)), ('bell', 4, ('watch',)),
-                     ('back', 5, ('hold',))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', ['west', 'court', 'path', 'bell', 'hall', 'hall_w', 'hall_e', 'back'], 'walk')
+    ms.weapon('court', 9, 60)
+    ms.human('player', 'west', 90, c.prof(26, 0), 'pl_0', player=True)
+    c.add((-215, -15), 90, 3, 0, ('follow', 'player'), label='comrade1')
+    c.add((-215, 15), 90, 3, 0, ('follow', 'player'), label='comrade2')
+    for sp, yaw, t, b in (('hall_e', 0, 35, ('hold',)), ('hall', 180, 38, ('hold',)), ('bell', 180, 11, ('watch',)),
+                          ('back', 0, 12, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     ms.note('messages are CP932 in the files')
     m0 = ms.message('目標：境内の敵をすべて倒せ。')
-    m1 = ms.message('鐘楼に狙撃手がいる。注意せよ。')
+    m1 = ms.message('鐘楼に見張りがいる。注意せよ。')
     ms.step('caption', 's0a', 's0b', start=0, line=m0)
     ms.step('wait_time', 's0b', 's0c', seconds=6)
     ms.step('caption', 's0c', 'end', line=m1)
@@ -108,13 +118,14 @@ def rooftops():
     m.write()
     info('rooftops', 'name Rooftops\ntitle ROOFTOPS escape\nsky 2\nflags 1\n')
     ms = Mission(m, 'mission', 'escape (add-on)', pictures=('plan', 'routes'))
-    ms.brief('ROOFTOPS (add-on)', '', 'The deal went wrong on roof A.', 'Get across the roofs to the fire', 'door in the corner of roof C.', '',
-             'Do not fall: the street is far down.', '', 'Threats: the buyers and their men.')
+    ms.story('ROOFTOPS (add-on)',
+             'The deal went wrong on roof A. Get across the roofs by the planks to the fire door in '
+             'the corner of roof C. Do not fall: the street is far down.')
     c = Cast(ms)
-    ms.patrol('pl', ['a', 'a2', 'b', 'b2', 'd', 'd2', 'c2', 'exit'], 'run')
-    ms.human('player', 'a', 0, c.prof(9, 0), 'pl_0', player=True)
-    for sp, t, b in (('b', 2, ('hold',)), ('d', 3, ('watch',)), ('c', 4, ('hold',)), ('b2', 12, ('watch',)), ('c2', 17, ('throw', 'd', ['c2']))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', [(-235, -235, 0), 'a', 'a2', 'b', 'b2', 'd', 'd2', 'c2', 'exit'], 'run')
+    ms.human('player', (-235, -235, 0), 20, c.prof(26, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('b2', 180, 35, ('hold',)), ('d2', 0, 38, ('watch',)), ('c2', 90, 11, ('hold',)), ('d', 180, 12, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     escape(ms, 'player', 'exit', 'Reach the fire door on roof C.')
     finish(ms, c); ms.write()
 

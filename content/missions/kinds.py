@@ -1,6 +1,7 @@
 # Mission kinds built from scripts and routes.
 import math
 from lib import Mission
+import texts
 
 class Cast:
     """Profiles and characters of one mission."""
@@ -8,38 +9,7 @@ class Cast:
         self.ms = ms
         self.profiles = {}
         self.n = 0
-        self.pending = []
-        self.placing = False
-
-    def thinned(self, ms):
-        return hasattr(ms, 'player_start') and not ms.kind.startswith(('demo', 'opening', 'training'))
-
-    def place_pending(self):
-        """Of the unnamed opponents, those posted nearer the player's start than the mission's
-        THIN distance stand down, then every n-th of the rest counted from the start outward; at
-        least its minimum stay. A player walking in alone then meets them a few at a time
-        instead of the whole crowd at once, and nobody sees the start on the first frame."""
-        ms = self.ms
-        if not self.pending: return
-        near, every, keep = THIN_FOR.get((ms.m.name, ms.base), THIN)
-        sx, _, sz = ms._pos(ms.player_start)
-        def dist(item):
-            x, _, z = ms._pos(item[1][0])
-            return math.hypot(x - sx, z - sz)
-        order = sorted(self.pending, key=dist)
-        drop = set()
-        for i, item in enumerate(order):
-            if dist(item) < near or (every and (i + 1) % every == 0):
-                drop.add(item[0])
-        # the farthest of those stood down come back first to keep the minimum
-        while len(order) - len(drop) < min(keep, len(order)):
-            drop.remove(max((it for it in order if it[0] in drop), key=dist)[0])
-        self.placing = True
-        for n, args in sorted(self.pending):
-            if n not in drop:
-                self.add(*args[:5], label=args[5], one_weapon=args[6])
-        self.placing = False
-        self.pending = []
+        self.members = []  # (label, where, team)
 
     def prof(self, htype, team):
         key = (htype, team)
@@ -49,15 +19,18 @@ class Cast:
             self.profiles[key] = lab
         return self.profiles[key]
 
-    def add(self, where, yaw, htype, team, behave=('watch',), label=None, one_weapon=False, player=False):
+    def add(self, where, yaw, htype, team, behave=('watch',), label=None, one_weapon=False, player=False, delay=0, arm=None):
         """behave: ('watch',) ('hold',) ('face', yaw) ('patrol', [spots], action) ('path', [spots], action, last)
-        ('follow', leader) ('fork', [spotsA], [spotsB]) ('throw', target_spot, then_spots) ('rush', [spots])"""
+        ('follow', leader) ('fork', [spotsA], [spotsB]) ('rush', [spots]). delay: seconds to stand
+        facing `yaw` at `where` before the route begins (in steps of a face-and-wait point, 5 s).
+        arm: a weapon row laid at the character's feet, which a character with an empty hand
+        picks up on the first frame (a civilian with a gun: the clumsiest of shots)."""
         ms = self.ms
         self.n += 1
-        if team != 0 and label is None and not self.placing and self.thinned(ms):
-            # placed in finish(), once it is known which of them keep their posts
-            self.pending.append((self.n, (where, yaw, htype, team, behave, 'h%d' % self.n, one_weapon)))
-            return 'h%d' % self.n
+        # The case bomb goes off as it leaves the hand (a fuse of one frame): whoever throws it dies
+        # in its blast, and an opponent's blast must not decide a mission.
+        if 13 in texts.weapons_of(htype, one_weapon):
+            raise SystemExit('%s/%s: type %d carries case bombs; nobody should' % (ms.m.name, ms.base, htype))
         label = label or 'h%d' % self.n
         prof = self.prof(htype, team)
         kind = behave[0]
@@ -85,50 +58,57 @@ class Cast:
             b = ms.patrol(r + 'b', behave[2], 'walk', end=r, end_where=where)
             ms.fork(r, where, a, b)
             route = r
-        elif kind == 'throw':
-            # The case bomb goes off as it leaves the hand (a fuse of one frame): a bomber holds its
-            # post until alerted, rushes to the target and sets it off there, killing whatever
-            # stands in the open within about 17 units, itself included. Never near the player's
-            # start.
-            then = behave[2]
-            target = ms._pos(behave[1])
-            start = ms._pos(ms.player_start) if hasattr(ms, 'player_start') else None
-            if start is None or math.dist(start, target) >= 240:
-                first = ms.chain(r, [(then[0], 'hold', yaw), (behave[1], 'rush', 0)], (r + 't', None), start=where)
-                ms.route(r + 't', behave[1], 'throw', r + 'h')
-                ms.route(r + 'h', behave[1], 'hold', r + 'h')
-                route = first
-            else:
-                print('  %s/%s: no bomb at %s, too near the start: holds instead' % (ms.m.name, ms.base, behave[1]))
-                route = ms.chain(r, [(then[0], 'hold', yaw)], 'stay', start=where)
         elif kind == 'rush':
             route = ms.patrol(r, behave[1], 'rush', start=where)
         elif kind == 'none':
             route = None
         else:
             raise ValueError(kind)
+        for i in range(int(math.ceil(delay / 5.0))):
+            route = ms.route('%sd%d' % (label, i), where, 'face', route, yaw)
+        if arm:
+            if texts.in_hand(htype, one_weapon):
+                raise SystemExit('%s/%s: type %d has a weapon in hand and picks nothing up' % (ms.m.name, ms.base, htype))
+            ms.weapon(where, arm, min(255, 3 * texts.MAGAZINES[arm]))
+            ms.armed[label] = arm
         ms.human(label, where, yaw, prof, route, player=player, one_weapon=one_weapon)
+        self.members.append((label, where, team))
         if team != 0:
             if not hasattr(ms, 'enemy_spots'): ms.enemy_spots = []
             ms.enemy_spots.append(where)
         return label
 
 
-# Thinning of the unnamed opponents: (those posted nearer the start than this, every n-th of
-# the rest, at least this many stay), and the missions that need their own.
-THIN = (300, 2, 3)
-THIN_FOR = {
-    ('map2', 'ext'): (500, 2, 2), ('map8', 'ext'): (0, 1, 1), ('map16', 'cap'): (300, 2, 2), ('map4', 'de'): (500, 2, 2),
-    ('map6', 'kt'): (300, 2, 2), ('map8', 'cap'): (400, 2, 3), ('map13', 'cap'): (300, 2, 2), ('map7', 'def2'): (0, 1, 1),
-    ('map9', 'ext2'): (0, 1, 1), ('map2', 'def'): (500, 2, 2), ('map10', 'ext2'): (400, 2, 3), ('map4', 'esc'): (0, 1, 2),
-    ('map1', 'def'): (0, 1, 1), ('map4', 'cap'): (0, 1, 1), ('map11', 'ext'): (400, 2, 3), ('map11', 'de'): (300, 2, 2),
-    ('map14', 're'): (300, 2, 2), ('map14', 'cap'): (0, 1, 1), ('map2', 're'): (300, 2, 2),
-    ('map11', 'ext2'): (400, 2, 3), ('map8', 'def'): (500, 2, 2), ('map8', 'kt4'): (0, 1, 1),
-}
+SIGHT_WARNING = 450  # file units: within this an opponent who sees a place may well engage there
+
+def sight_report(ms, cast):
+    """Prints every opponent post or route point from which the player's start, or a hostage's
+    spot, can be seen and is near: the idle player and the hostages must have a few seconds."""
+    import re
+    if not hasattr(ms, 'player_start') or ms.kind.startswith(('demo', 'opening')): return
+    eyes = lambda p: (p[0], p[1] + 19, p[2])
+    places = [('the start', ms._pos(ms.player_start))]
+    places += [(lab, ms._pos(where)) for lab, where, team in cast.members if team == 0 and lab.startswith('hostage')]
+    for lab, where, team in cast.members:
+        if team == 0: continue
+        own = re.compile('^%sr([_ab].*)?$' % re.escape(lab))
+        corners = [ms._pos(where)] + [pos for l, (pos, act) in getattr(ms, 'route_pos', {}).items() if own.match(l)]
+        # the way between route points too, in steps of 20
+        points = []
+        for a, b in zip(corners, corners[1:] + corners[:1]):
+            n = max(1, int(math.dist(a, b) / 20))
+            points += [tuple(a[k] + (b[k] - a[k]) * i / n for k in range(3)) for i in range(n)]
+        # characters stand a little off their points and sway: a door edge is not cover
+        near = lambda p: [(p[0] + dx, p[1], p[2] + dz) for dx in (-15, 0, 15) for dz in (-15, 0, 15)]
+        for name, at in places:
+            seen = [math.dist(at, q) for q in points if math.dist(at, q) < SIGHT_WARNING and
+                    any(ms.m.segment_clear(eyes(a), eyes(at)) for a in near(q) if not ms.m.inside(a[0], a[1] + 10, a[2]))]
+            if seen:
+                print('  %s/%s: %s sees %s from %.0f units' % (ms.m.name, ms.base, lab, name, min(seen)))
 
 def finish(ms, cast):
-    cast.place_pending()
-    ms.finish_player_route(visit_opponents=not ms.kind.startswith('demo'))
+    sight_report(ms, cast)
+    ms.finish_player_route(visit_opponents=not ms.kind.startswith('demo') and not getattr(ms, 'hold_ground', False))
     ms.note('scripts come to rest on this point')
     ms.profile('end', 0, 0)
 
@@ -169,8 +149,7 @@ def kill_target(ms, cast, target, text='Find and kill the target.'):
 def release(ms, cast, hostages, player, exit_spot, text='Reach the hostages and lead them out.'):
     """hostages: list of (label, spot). Each hostage's route starts on a point that waits for the
     release step and then walks to the exit."""
-    ms.note('script 0: reach each hostage, who joins us and walks to the exit; all out wins')
-    ms.player_action = 'rush'  # past the captors: a hostage stays on their side until reached
+    ms.note('script 0: reach each hostage, who then walks to the exit; all out wins')
     m0 = ms.message(text)
     m1 = ms.message('Hostage freed: escort them to the exit.')
     m2 = ms.message('All hostages are out.')
@@ -178,8 +157,7 @@ def release(ms, cast, hostages, player, exit_spot, text='Reach the hostages and 
     ms.step('caption', 's0a', 's0h0', start=0, line=m0)
     for i, (h, spot) in enumerate(hostages):
         nxt = 's0h%d' % (i + 1) if i + 1 < len(hostages) else 's0x0'
-        ms.step('wait_arrived', 's0h%d' % i, 's0j%d' % i, where=spot, who=player)
-        ms.step('join_team', 's0j%d' % i, 's0r%d' % i, who=h)
+        ms.step('wait_arrived', 's0h%d' % i, 's0r%d' % i, where=spot, who=player)
         ms.step('release', 's0r%d' % i, 's0c%d' % i, route=h + 'r_0')
         ms.step('caption', 's0c%d' % i, nxt, line=m1)
     for i, (h, spot) in enumerate(hostages):
@@ -194,19 +172,21 @@ def release(ms, cast, hostages, player, exit_spot, text='Reach the hostages and 
         ms.step('failure', 's%df' % (i + 1))
 
 
-def hostage(cast, spot, exit_spot, htype, yaw=0, label=None, captor_team=1):
-    """A hostage stands still (watch) until released, then walks out. It starts on the captors'
-    team so that they hold their fire; the release step brings it over to ours."""
+def hostage(cast, spot, exit_spot, htype, yaw=0, label=None):
+    """A hostage stands still (watch) until released, then walks out. A hostage is on our side
+    from the start (never a threat, and a shot of ours passes through): keep hostages out of the
+    captors' sight, who would shoot them."""
     ms = cast.ms
     cast.n += 1
     label = label or 'hostage%d' % cast.n
-    prof = cast.prof(htype, captor_team)
+    prof = cast.prof(htype, 0)
     r = label + 'r'
     # the first point waits (watch) until the release step turns it into a walk; then round the
     # walls to the exit, where the hostage stays
     ms.chain(r, [(spot, 'watch', yaw), (exit_spot, 'watch', 0)], 'stay')
     r = r + '_0'
     ms.human(label, spot, yaw, prof, r)
+    cast.members.append((label, spot, 0))
     return label
 
 

@@ -15,7 +15,10 @@ class Map:
         self.uvscale = uvscale
         self.spots = {}
 
-    def texture(self, i, name, pattern, rgb, rgb2=None):
+    def texture(self, i, name, pattern, rgb, rgb2=None, dim=1.0):
+        """dim: the colours scaled down, for a map only ever played at night."""
+        rgb = tuple(round(v * dim) for v in rgb)
+        if rgb2 is not None: rgb2 = tuple(round(v * dim) for v in rgb2)
         c = ' '.join(str(v) for v in rgb) + ('' if rgb2 is None else ' ' + ' '.join(str(v) for v in rgb2))
         self.lines.append('texture %d %s %s %s' % (i, name, pattern, c))
         self.ntex = max(self.ntex, i + 1)
@@ -68,7 +71,7 @@ class Map:
 
     # A room of four walls (outer edges x0..x1, z0..z1) with doors per side: dict side -> list of
     # (centre, width, height); sides n (+z), s (-z), e (+x), w (-x). Optional roof and floor.
-    def room(self, x0, z0, x1, z1, y0, h, tex, doors=None, t=4, roof=None, floor=None, note=None):
+    def room(self, x0, z0, x1, z1, y0, h, tex, doors=None, t=4, roof=None, floor=None, note=None, floor_top=1):
         doors = doors or {}
         self.wall_x(x0, x1, z0 + t / 2, y0, h, tex, t, doors.get('s', ()), note)
         self.wall_x(x0, x1, z1 - t / 2, y0, h, tex, t, doors.get('n', ()), note)
@@ -77,7 +80,8 @@ class Map:
         if roof is not None:
             self.box(x0, y0 + h, z0, x1, y0 + h + 4, z1, roof, (note + ' roof') if note else 'roof')
         if floor is not None:
-            self.box(x0 + t, y0 - 2, z0 + t, x1 - t, y0, z1 - t, floor, 'floor')
+            # a little above the ground it lies on: two faces in one plane flicker
+            self.box(x0 + t, y0, z0 + t, x1 - t, y0 + floor_top, z1 - t, floor, 'floor')
 
     def spot(self, name, x, z, y=0):
         self.spots[name] = (x, y, z)
@@ -148,6 +152,10 @@ class Mission:
             self.pictures.append('routes')  # a second picture with the routes for the other kinds
         self.nlabel = 0
         self.encoding = None
+        self.types = {}     # profile label -> (character type, team)
+        self.placed = []    # (label, profile label, one_weapon, player) of every character placed
+        self.story_text = None
+        self.armed = {}     # label -> the weapon laid at that character's feet
 
     def note(self, text):
         self.pts.append('')
@@ -155,6 +163,32 @@ class Mission:
 
     def brief(self, *lines):
         self.brief_lines.extend(lines)
+
+    # The briefing as a title and paragraphs; the loadout and the threats are added from the
+    # characters placed, and everything is wrapped to the screen (texts.py).
+    def story(self, title, *paragraphs):
+        self.story_text = (title, paragraphs)
+
+    def compose_briefing(self):
+        import texts
+        title, paragraphs = self.story_text
+        lines = [title, '']
+        for i, p in enumerate(paragraphs):
+            if i: lines.append('')
+            lines += texts.wrap(p)
+        player = [p for p in self.placed if p[3]]
+        them = [(self.types[prof][0], one, self.armed.get(lab)) for lab, prof, one, pl in self.placed
+                if not pl and self.types[prof][1] != 0]
+        lines.append('')
+        if player:
+            lab, prof, one, pl = player[0]
+            lines += texts.wrap(texts.loadout(self.types[prof][0], one))
+        if them:
+            lines += texts.wrap(texts.threats(them))
+        if len(lines) > texts.BRIEF_LINES:
+            raise SystemExit('%s/%s: the briefing has %d lines, %d fit:\n  %s' % (
+                self.m.name, self.base, len(lines), texts.BRIEF_LINES, '\n  '.join(lines)))
+        return lines
 
     def message(self, text):
         assert len(text) <= 72, text
@@ -186,6 +220,7 @@ class Mission:
 
     def profile(self, label, htype, team):
         self.pts.append('profile @%s type=%d team=%d' % (label, htype, team))
+        self.types[label] = (htype, team)
         return label
 
     def human(self, label, where, yaw, profile, route=None, player=False, one_weapon=False, check=True):
@@ -212,14 +247,13 @@ class Mission:
             s += ' player'
             self.player_start = where
         self.pts.append(s)
+        self.placed.append((label, profile, one_weapon, player))
         return label
 
-    # The player's type in the missions: the sharpest soldier, with a scoped rifle (G36, a full
-    # reserve) and a heavy pistol; a mission may give its own (ms.player_type).
-    PLAYER_TYPE = 39
-
+    # The player's type is the profile the mission gives (its weapons are the loadout); a mission
+    # may name another with ms.player_type.
     def player_profile(self, profile):
-        t = getattr(self, 'player_type', self.PLAYER_TYPE)
+        t = getattr(self, 'player_type', None)
         if t is None: return profile
         if not any(l.startswith('profile @player_type ') for l in self.pts):
             self.profile('player_type', t, 0)
@@ -337,25 +371,11 @@ class Mission:
         return n
 
     def place_player(self):
-        """A start near the chosen one that no opponent sees from close by, if there is one."""
+        """The player where the mission says: each start is chosen for its view and its few
+        seconds of safety (forge checks the view)."""
         label, where, yaw, profile, route, one_weapon = self.player_args
         x, y, z = self._pos(where)
-        best = (self.visible_opponents((x, y, z)), 0, (x, y, z))
-        if best[0] and not self.kind.startswith('demo'):
-            g = self.grid()
-            i0, j0 = int((x - g.x0) / 5), int((z - g.z0) / 5)
-            for di in range(-24, 25, 2):
-                for dj in range(-24, 25, 2):
-                    for f in g.floors.get((i0 + di, j0 + dj), []):
-                        if abs(f - y) > 3: continue
-                        cx, cz = g.center(i0 + di, j0 + dj)
-                        d = math.hypot(cx - x, cz - z)
-                        if d > 120: continue
-                        c = (self.visible_opponents((cx, f, cz)), d, (round(cx), f, round(cz)))
-                        if c[:2] < best[:2] and self.grid().route(c[2], (x, y, z)) is not None:
-                            best = c
-        px, py, pz = best[2]
-        self.player_start = (px, pz, py)
+        self.player_start = (x, z, y)
         self.placing_player = True
         self.human(label, self.player_start, yaw, profile, route, player=True, one_weapon=one_weapon)
         self.placing_player = False
@@ -378,12 +398,18 @@ class Mission:
                 pos.insert(best[1], q); spots.insert(best[1], e)
         self.pl_written = True
         self.note('the player\'s route (for the autoplay runner: walking, so that it stops to fight, or rushing past): the objectives and every opponent\'s post')
-        self.patrol('pl', spots, getattr(self, 'player_action', 'walk') if visit_opponents else action)
+        act = getattr(self, 'player_action', 'walk') if visit_opponents else action
+        yaw = getattr(self, 'player_yaw', None)
+        # a route that ends on a post: the last point watches instead of looping back
+        acts = [act] * (len(spots) - 1) + ['watch'] if getattr(self, 'player_post', False) else None
+        self.patrol('pl', spots, act, actions=acts, yaws=[yaw] * len(spots) if yaw is not None else None)
 
     def write(self):
         d = os.path.join(CONTENT, self.m.folder, self.m.name)
         out = ['# %s/%s: %s' % (self.m.name, self.base, self.kind)]
         if self.encoding: out.append('encoding ' + self.encoding)
+        if self.story_text is not None:
+            self.brief_lines = self.compose_briefing()
         if self.pictures:
             for p in self.pictures: out.append('picture ' + p)
             out.append('sky %d' % self.sky)

@@ -32,7 +32,7 @@ def build():
     m.box(60, 34, -63, 140, 44, -60, 5, 'railing south of the hole')
     m.comment('upper floor: rooms')
     m.wall_z(-72, 96, 0, 34, 30, 1, doors=[(-20, 14, 24), (60, 14, 24)], note='upper partition')
-    m.wall_x(-156, 0, 30, 34, 30, 1, doors=[(-80, 14, 24)], note='upper room wall')
+    m.wall_x(-156, -2, 30, 34, 30, 1, doors=[(-80, 14, 24)], note='upper room wall')
     m.box(-160, 64, -100, 160, 68, 100, 0, 'roof')
     m.comment('furniture: desks and cabinets (cover)')
     for (x, z) in ((-120, 40), (-120, 70), (-80, 40), (-80, 70)):
@@ -57,72 +57,50 @@ def build():
 
     # --- extermination ---
     ms = Mission(m, 'ext', 'extermination', sky=2)
-    ms.brief('BUILDING EXTERMINATION', '',
-             'A crew of armed men has taken the', 'two-storey block in the courtyard.', 'Clear the ground floor, then go up',
-             'the ramp in the south-east room and', 'clear the upper floor.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'An AK-103 lies by the start.',
-             '',
-             'Threats: three men: a rifleman in', 'the van, another with a SCAR-H in', 'the north room and an AKS-74U man',
-             'with case bombs on the upper floor.')
+    ms.story('BUILDING EXTERMINATION',
+             'A crew of armed men has taken the two-storey block in the courtyard. Clear the '
+             'courtyard and the ground floor, then take the ramp in the south-east hall up and '
+             'clear the upper floor.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'hall_m', 'hall_w', 'office', 'room_ne', 'stair_foot', 'ramp_top', 'stair_top', 'up_w', 'up_nw', 'up_ne'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(9, 0), 'pl_0', player=True)
-    ms.weapon((20, -210), 10, 90)
-    c.add('van', 90, 3, 1, ('watch',))
-    c.add('shed', 270, 2, 1, ('patrol', ['shed', 'court_ne', 'court_e']))
-    c.add('hall_w', 90, 4, 1, ('hold',))
-    c.add('hall_e', 180, 3, 1, ('patrol', ['hall_e', 'hall_m', 'hall_w']))
-    c.add('office', 180, 28, 1, ('watch',))
-    c.add('room_ne', 200, 27, 1, ('face', 180))
-    c.add('room_n', 180, 26, 1, ('hold',))
-    c.add('up_w', 90, 2, 1, ('patrol', ['up_w', 'up_mid', 'up_nw']))
-    c.add('up_e', 270, 39, 1, ('hold',))
-    c.add('up_ne', 180, 40, 1, ('watch',))
-    c.add('court_w', 90, 5, 1, ('fork', ['court_w', 'van'], ['court_w', 'court_n']))
-    c.add('up_nw', 120, 17, 1, ('throw', 'stair_top', ['up_mid']))
-    extermination(ms, c, 'The upper floor is reached by the ramp in the south-east room.')
+    ms.human('player', 'gate', 0, c.prof(26, 0), 'pl_0', player=True)
+    c.add('van', 330, 3, 1, ('watch',))
+    c.add('hall_e', 180, 12, 1, ('patrol', ['hall_e', 'hall_m', 'hall_w']))
+    c.add('office', 0, 38, 1, ('watch',))
+    c.add('up_ne', 0, 40, 1, ('watch',))
+    extermination(ms, c, 'The upper floor is reached by the ramp in the south-east hall.')
     finish(ms, c); ms.write()
 
     # --- kill the target ---
     ms = Mission(m, 'kt', 'kill the target', sky=3)
-    ms.brief('BUILDING: KILL THE TARGET', '',
-             'An arms dealer waits on the upper', 'floor of the block, a Desert Eagle', 'in his belt. He wears a white suit',
-             '(the ring on the plan). Kill him;', 'the guards do not matter once he is', 'down.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A spare G36 lies by the start.',
-             '',
-             'Threats: three guards: two with', 'pistols upstairs, one of them at his', 'side, and one with a silenced SMG',
-             'in the courtyard.')
+    ms.story('BUILDING: KILL THE TARGET',
+             'An arms dealer in a black suit waits on the upper floor of the block (the ring on '
+             'the plan), a pistol in his belt. Come in from the west courtyard and kill him; the '
+             'guards do not matter once he is down.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'hall_e', 'stair_foot', 'ramp_top', 'stair_top', 'up_e', 'up_ne', 'up_nw'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(8, 0), 'pl_0', player=True)
-    target = c.add('up_nw', 150, 12, 1, ('patrol', ['up_nw', 'up_mid']), label='target')
-    c.add('up_mid', 90, 34, 1, ('follow', 'target'))
-    c.add('up_ne', 200, 37, 1, ('watch',))
-    c.add('hall_m', 0, 11, 1, ('patrol', ['hall_m', 'hall_e', 'hall_w']))
-    c.add('office', 160, 38, 1, ('hold',))
+    ms.patrol('pl', [(-260, -60), 'hall_w', 'hall_m', 'hall_e', 'stair_foot', 'ramp_top', 'stair_top', 'up_e', 'up_ne', 'up_nw'], 'walk')
+    ms.human('player', (-260, -60), 90, c.prof(5, 0), 'pl_0', player=True)
+    target = c.add('up_nw', 150, 34, 1, ('patrol', ['up_nw', 'up_mid']), label='target')
+    c.add('up_mid', 90, 12, 1, ('follow', 'target'))
+    c.add('hall_m', 0, 11, 1, ('patrol', ['hall_m', 'hall_e']))
     c.add('court_e', 270, 35, 1, ('patrol', ['court_e', 'court_ne', 'court_n']))
-    c.add('up_e', 270, 7, 1, ('hold',))
-    ms.weapon((-20, -210), 20, 90)
-    kill_target(ms, c, target, 'Kill the dealer in the white suit, upper floor.')
+    kill_target(ms, c, target, 'Kill the dealer in the black suit, upper floor.')
     finish(ms, c); ms.write()
 
     # --- defend target ---
     ms = Mission(m, 'def', 'defend target', sky=2)
-    ms.brief('BUILDING: DEFEND TARGET', '',
-             'A witness is hiding in the ground', 'floor office. Hold the building with', 'him until the raider is down.',
-             'He follows you; keep him behind cover.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: one raider on the shed, with', 'a pistol and case bombs.')
+    ms.story('BUILDING: DEFEND TARGET',
+             'A witness in a grey suit is hiding with you in the ground-floor office. Raiders are '
+             'coming for him from the courtyard. He follows you: keep him behind cover and stop '
+             'them all.')
     c = Cast(ms)
     ms.patrol('pl', ['office', 'hall_w', 'hall_m', 'hall_e', 'gate', 'court_e', 'court_n'], 'walk')
-    ms.human('player', 'office2', 180, c.prof(1, 0), 'pl_0', player=True)
-    witness = c.add('office', 0, 15, 0, ('follow', 'player'), label='witness')
-    c.add('gate', 0, 5, 1, ('path', ['gate', 'hall_m', 'hall_w'], 'run', 'hold'))
-    c.add('court_w', 90, 6, 1, ('path', ['court_w', 'office'], 'walk', 'hold'))
-    c.add('court_e', 270, 3, 1, ('rush', ['court_e', 'hall_e', 'hall_m']))
-    c.add('shed', 270, 16, 1, ('throw', 'hall_e', ['court_ne']))
-    c.add('court_n', 180, 2, 1, ('patrol', ['court_n', 'van']))
-    c.add('van', 0, 4, 1, ('hold',))
-    c.add('up_e', 270, 28, 1, ('path', ['up_e', 'stair_top', 'ramp_top', 'stair_foot', 'hall_e'], 'walk', 'watch'))
-    defend(ms, c, witness, 'Keep the witness alive until the raider is down.')
+    ms.human('player', 'office2', 180, c.prof(39, 0), 'pl_0', player=True)
+    # Beside the player, out of the first picture.
+    witness = c.add((-145, 85), 180, 15, 0, ('follow', 'player'), label='witness')
+    c.add('gate', 0, 12, 1, ('path', ['gate', 'hall_m', 'hall_w'], 'walk', 'hold'), delay=20)
+    c.add('court_e', 270, 11, 1, ('path', ['court_e', 'hall_e', 'hall_m'], 'walk', 'hold'), delay=30)
+    c.add('court_n', 180, 38, 1, ('patrol', ['court_n', 'van']))
+    c.add('up_e', 270, 37, 1, ('path', ['up_e', 'stair_top', 'ramp_top', 'stair_foot', 'hall_e'], 'walk', 'watch'), delay=40)
+    defend(ms, c, witness, 'Keep the witness alive until the raiders are down.')
     finish(ms, c); ms.write()

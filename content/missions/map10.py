@@ -44,53 +44,48 @@ def build():
     m.write()
 
     ms = Mission(m, 'kt', 'kill the target', sky=2)
-    ms.brief('ALLEY: KILL THE TARGET', '',
-             'A loan shark runs his business from', 'the back room of the bar in the', 'south-west block. Walk in and kill',
-             'him.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: the loan shark with a', 'pistol, an enforcer at the bar door,', 'a lookout on the fire escape and a',
-             'man with an SMG in the alley.')
+    ms.story('ALLEY: KILL THE TARGET',
+             'A loan shark in a black suit runs his business from the back room of the bar in the '
+             'south-west block. Come down the north alley tonight, walk in and kill him. His '
+             'enforcer keeps the bar door.')
     c = Cast(ms)
-    ms.patrol('pl', ['n3', 'n1', 'x', 's1', 'bar_door', 'bar', 'bar2'], 'walk')
-    ms.human('player', 'n3', 180, c.prof(5, 0), 'pl_0', player=True)
+    ms.patrol('pl', ['n2', 'n1', 'x', 's1', 'bar_door', 'bar', 'bar2'], 'walk')
+    ms.human('player', 'n2', 180, c.prof(5, 0), 'pl_0', player=True)
     t = c.add('bar', 90, 34, 1, ('patrol', ['bar', 'bar2']), label='shark')
-    for sp, ty, b in (('bar_door', 11, ('watch',)), ('esc_top', 37, ('watch',)), ('x', 38, ('patrol', ['x', 'w1', 'x', 'e1'])), ('s2', 35, ('hold',)),
-                      ('yard', 12, ('hold',))):
-        c.add(sp, 0, ty, 1, b)
+    for sp, yaw, ty, b in (('bar_door', 180, 11, ('watch',)), ('esc_top', 0, 37, ('watch',)),
+                           ('shed', 180, 35, ('hold',))):
+        c.add(sp, yaw, ty, 1, b)
     kill_target(ms, c, t, 'Kill the loan shark in the back room of the bar.')
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 'ext', 'extermination (dark)', sky=0)
-    ms.brief('ALLEY EXTERMINATION', '',
-             'Night, no street lights. A gang', 'waits in the alleys for a rival crew', 'and you are walking in first.',
-             '',
-             'Watch the corners and the fire', 'escape in the east courtyard.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies at the north end.',
-             '',
-             'Threats: three gang members: two', 'with SMGs, one with a pistol.')
+    ms = Mission(m, 'ext', 'extermination (dark)', sky=3)
+    ms.story('ALLEY EXTERMINATION',
+             'Night, no street lights, a moonless sky. A gang waits in the alleys for a rival crew '
+             'and you are walking in first, from the east end. Watch the corners and the fire '
+             'escape in the east courtyard. A shotgun lies at the north end, a spare SMG at the '
+             'crossing.')
     c = Cast(ms)
-    ms.patrol('pl', ['n3', 'n2', 'n1', 'x', 'w1', 'w2', 'x', 'e1', 'e2', 'yard', 's1', 's2', 's3'], 'walk')
-    ms.human('player', 'n3', 180, c.prof(0, 0), 'pl_0', player=True)
-    for sp, ty, b in (('w2', 38, ('hold',)), ('e2', 37, ('patrol', ['e2', 'e3'])), ('yard', 35, ('watch',)), ('esc_top', 38, ('watch',)), ('s3', 12, ('hold',)),
-                      ('bar2', 11, ('hold',)), ('ne', 16, ('throw', 'n1', ['ne'])), ('s2', 40, ('fork', ['s2', 's1'], ['s2', 's3']))):
-        c.add(sp, 0, ty, 1, b)
+    ms.patrol('pl', ['e3', 'e2', 'e1', 'x', 'n1', 'n2', 'x', 'w1', 'w2', 'x', 'yard', 's1', 's2', 's3'], 'walk')
+    ms.human('player', 'e3', 270, c.prof(0, 0), 'pl_0', player=True)
+    ms.weapon('x', 8, 60)
+    for sp, yaw, ty, b in (('w1', 270, 38, ('hold',)), ('n2', 0, 37, ('patrol', ['n2', 'n3'])), ('yard', 180, 35, ('watch',)),
+                           ('s3', 180, 12, ('hold',)), ('bar2', 180, 11, ('hold',))):
+        c.add(sp, yaw, ty, 1, b)
     ms.weapon('n2', 19, 40)
     extermination(ms, c, 'It is dark: they see you no better than you see them.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext2', 'extermination (zombies)', sky=5)
-    ms.brief('ALLEY EXTERMINATION 2', '',
-             'The dead are walking in the alleys', 'behind the market. Put them down', 'before they reach the main street.',
-             '',
-             'They are slow but hard to stop.', 'A shotgun lies in the van at the', 'north end.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: four biters.')
+    ms.story('ALLEY EXTERMINATION 2',
+             'At dusk the dead are walking in the alleys behind the market. Put them all down '
+             'before they reach the main street. They are slow but hard to stop, and they find '
+             'whoever stands still. A shotgun lies by the van at the north end.')
     c = Cast(ms)
     ms.patrol('pl', ['n3', 'n1', 'x', 's1', 's2', 'yard', 'x', 'w1', 'w2', 'e1', 'e2'], 'walk')
-    ms.human('player', 'n3', 180, c.prof(28, 0), 'pl_0', player=True)
+    ms.human('player', 'n3', 180, c.prof(27, 0), 'pl_0', player=True)
     ms.weapon((0, 280), 19, 48)
-    for i, sp in enumerate(('s1', 's2', 's3', 's4', 'yard', 'shed', 'w2', 'w3', 'e2', 'e3', 'bar_door', 'yard2')):
-        c.add(sp, 0, 29 + i % 4, 1, ('patrol', [sp, 'x']))
+    for i, sp in enumerate(('s1', 's3', 'yard', 'w2', 'e2', 'bar_door')):
+        c.add(sp, 0, 29 + i % 4, 1, ('patrol', [sp, 'x']), delay=5)
     extermination(ms, c)
     finish(ms, c); ms.write()
 

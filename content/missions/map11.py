@@ -15,9 +15,9 @@ def build():
     m.room(-350, -350, 350, 250, -10, 40, 4, t=10, note='school fence wall')
     m.box(-200, 0, -320, 200, 1, -170, 5, 'yard paving')
     m.comment('the school house: corridor along x, classrooms north, classroom and gym south')
-    m.room(-300, -150, 300, 150, 0, 34, 4, doors={'s': [(-200, 16, 26), (150, 24, 28)], 'w': [(0, 14, 26)], 'e': [(0, 14, 26)]}, roof=5, floor=2, note='school walls')
-    m.wall_x(-296, 296, 20, 0, 34, 1, doors=[(-200, 14, 24), (0, 14, 24), (200, 14, 24)], note='north corridor wall')
-    m.wall_x(-296, 296, -20, 0, 34, 1, doors=[(-200, 14, 24), (60, 14, 24), (200, 14, 24)], note='south corridor wall')
+    m.room(-300, -150, 300, 150, 0, 34, 4, doors={'s': [(-200, 18, 26), (150, 24, 28)], 'w': [(0, 18, 26)], 'e': [(0, 18, 26)]}, roof=5, floor=2, note='school walls')
+    m.wall_x(-296, 296, 20, 0, 34, 1, doors=[(-200, 18, 24), (0, 18, 24), (200, 18, 24)], note='north corridor wall')
+    m.wall_x(-296, 296, -20, 0, 34, 1, doors=[(-200, 18, 24), (60, 18, 24), (200, 18, 24)], note='south corridor wall')
     m.wall_z(22, 146, -100, 0, 34, 1, note='classroom partition')
     m.wall_z(22, 146, 100, 0, 34, 1, note='classroom partition')
     m.wall_z(-146, -22, -20, 0, 34, 1, note='gym wall')
@@ -36,7 +36,7 @@ def build():
     m.box(180, 0, -140, 200, 3, -106, 3, 'stage step')
     m.box(60, 0, -90, 90, 10, -70, 3, 'vaulting box')
     m.box(10, 0, -146, 14, 28, -110, 3, 'climbing frame post'); m.box(40, 0, -146, 44, 28, -110, 3, 'climbing frame post')
-    m.box(10, 26, -146, 44, 28, -110, 3, 'climbing frame top bar')
+    m.box(14, 26, -146, 40, 28, -110, 3, 'climbing frame top bar, between the posts')
     m.comment('schoolyard: bike shed, benches, sports field')
     m.room(220, -320, 320, -240, 0, 28, 5, doors={'w': [(-280, 30, 24)]}, roof=5, note='bike shed')
     m.box(-300, 0, -260, -260, 8, -250, 3, 'bench'); m.box(-100, 0, -240, -60, 8, -230, 3, 'bench')
@@ -49,51 +49,43 @@ def build():
     m.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=1)
-    ms.brief('SCHOOL EXTERMINATION', '',
-             'Gunmen broke into the school after', 'hours. Clear the yard, the corridor,', 'the classrooms and the gym.',
-             '',
-             'Desks and hanging shelves get in the', 'way inside: move with care.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three gunmen: two with', 'pistols in the classrooms and one', 'with an AK-103 on the field.')
+    ms.story('SCHOOL EXTERMINATION',
+             'A gang of armed youths broke into the school after hours. Clear the corridor, the '
+             'classrooms, the gym and the sports field. They are poor shots; desks and hanging '
+             'shelves get in the way inside.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard', 'cor_m', 'c2', 'cor_w', 'c1', 'sw', 'cor_e', 'c3', 'gym', 'gym2'], 'walk')
     ms.human('player', 'gate', 0, c.prof(9, 0), 'pl_0', player=True)
-    for sp, t, b in (('yard_w', 7, ('hold',)), ('cor_m', 8, ('patrol', ['cor_m', 'cor_w', 'cor_m', 'cor_e'])), ('c1b', 11, ('watch',)), ('c3b', 37, ('hold',)),
-                     ('stage', 38, ('watch',)), ('sw2', 35, ('hold',)), ('field', 3, ('patrol', ['field', 'field_w', 'field_e']))):
-        c.add(sp, 180, t, 1, b)
+    for sp, yaw, t, b, w in (('gym2', 90, 22, ('hold',), 21), ('c1b', 0, 19, ('watch',), 6), ('c3b', 0, 21, ('hold',), 21),
+                             ('field', 0, 23, ('hold',), 10)):
+        c.add(sp, yaw, t, 1, b, arm=w)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext2', 'extermination', sky=5)
-    ms.brief('SCHOOL EXTERMINATION 2', '',
-             'Evening. A second gang came to', 'collect what the first one hid in', 'the gym. Stop all of them.',
-             '',
-             'Hold the corridor and let them come.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three: one with an SMG, one', 'with a silenced SMG and one with a', 'Desert Eagle.')
+    ms.story('SCHOOL EXTERMINATION 2',
+             'Evening. A second gang came to collect what the first one hid in the gym, and holds '
+             'the school while they search. Stop all of them; one keeps watch in the bike shed '
+             'and will come looking.')
     c = Cast(ms)
-    ms.patrol('pl', ['cor_w', 'cor_m', 'gym', 'gym2', 'cor_e', 'c3', 'c2', 'c1', 'yard'], 'walk')
-    ms.human('player', 'cor_w', 90, c.prof(9, 0), 'pl_0', player=True)
-    for sp, t, b in (('gym', 17, ('rush', ['gym', 'cor_m', 'cor_w'])), ('gym2', 16, ('throw', 'cor_m', ['gym2'])), ('stage', 38, ('hold',)),
-                     ('c3', 12, ('rush', ['c3', 'cor_e', 'cor_w'])), ('e_out', 35, ('path', ['e_out', 'cor_e', 'cor_m'], 'run', 'hold')),
-                     ('field_e', 37, ('patrol', ['field_e', 'field'])), ('yard_e', 11, ('hold',)), ('shed', 34, ('watch',)), ('c2b', 40, ('hold',)),
-                     ('yard', 36, ('patrol', ['yard', 'yard_w']))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', ['cor_w', 'cor_m', 'gym', 'gym2', 'cor_e', 'c3', 'c2', 'c1', 'yard', 'yard_e'], 'walk')
+    ms.human('player', 'cor_w', 90, c.prof(26, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('gym2', 180, 35, ('hold',)), ('c3b', 0, 12, ('hold',)), ('c2b', 0, 11, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    c.add('shed', 180, 38, 1, ('path', ['shed', 'yard', 'cor_m', 'cor_w'], 'walk', 'hold'), delay=60)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'de', 'destroy', sky=1)
-    ms.brief('SCHOOL: DESTROY', '',
-             'The gang turned the computer room', '(the middle classroom, north) into', 'a forgery shop. Wreck the three',
-             'computers on the desks.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: two guards with pistols, in', 'the corridor and the classrooms.')
+    ms.story('SCHOOL: DESTROY',
+             'The gang turned the computer room, the middle classroom on the north side, into a '
+             'forgery shop. Come in from the yard through the gym and wreck the three computers '
+             'on the desks: shoot them.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'yard', 'cor_m', 'c2', 'c2b'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(2, 0), 'pl_0', player=True)
-    for sp, t, b in (('cor_m', 12, ('hold',)), ('c2b', 37, ('watch',)), ('yard', 11, ('patrol', ['yard', 'yard_e'])), ('cor_e', 35, ('hold',)),
-                     ('gym', 38, ('watch',))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', ['yard_e', (150, -170), 'gym2', 'gym', 'cor_m', 'c2', 'c2b'], 'walk')
+    ms.human('player', 'yard_e', 0, c.prof(2, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('cor_m', 270, 12, ('hold',)), ('c2b', 0, 37, ('watch',)), ('c3', 0, 38, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     targets = [ms.article('pc%d' % i, (x, z, 8), k, 180) for i, (x, z, k) in enumerate(((-40, 60, 1), (40, 60, 2), (40, 100, 3)))]
     ms.article(None, (-40, 100, 8), 7, 0)
     destroy(ms, targets, 'Destroy the three computers in the middle classroom.')

@@ -39,66 +39,57 @@ def build():
     m.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=0)
-    ms.brief('TUNNEL EXTERMINATION', '',
-             'A convoy was ambushed inside the', 'road tunnel. The attackers are still', 'in there, in both tubes.',
-             '',
-             'Clear the road tube and the service', 'tube; cross passages join them.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three: two with silenced', 'SMGs and a sniper with an SV-98.')
+    ms.story('TUNNEL EXTERMINATION',
+             'A convoy was ambushed inside the road tunnel. The attackers are still in there, in '
+             'both tubes. Clear the road tube and the service tube; cross passages join them. The '
+             'wrecks are too low to hide behind.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 's1', 'x_s', 'sv_s', 'sv_s2', 'x_m', 'mid', 'n1', 'x_n', 'sv_n', 'ctrl', 'n2', 'north'], 'walk')
     ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True)
-    for sp, t, b in (('s2', 3, ('hold',)), ('mid', 2, ('patrol', ['mid', 'n1'])), ('n2', 4, ('watch',)), ('sv_s', 5, ('hold',)), ('sv_n2', 6, ('patrol', ['sv_n2', 'sv_n'])),
-                     ('ctrl', 2, ('hold',)), ('ww_n', 17, ('throw', 'n1', ['ww_n'])), ('north', 3, ('watch',))):
-        c.add(sp, 180, t, 1, b)
+    for sp, yaw, t, b in (('mid', 0, 11, ('hold',)), ('n1', 0, 38, ('patrol', ['n1', 'n2'])), ('n2', 0, 35, ('hold',)),
+                          ('sv_m', 0, 12, ('hold',)), ('ctrl', 0, 37, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext2', 'extermination', sky=0)
-    ms.brief('TUNNEL EXTERMINATION 2', '',
-             'Same tunnel, a week later. The', 'smugglers came back. Clear them out.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A machine gun waits in the pump',
-             'room at the south end.', '',
-             'Threats: three smugglers: two with', 'SMGs and one with a Desert Eagle.')
+    ms.story('TUNNEL EXTERMINATION 2',
+             'Same tunnel, a week later: the smugglers came back. Clear them out, starting from '
+             'the pump room at the south end of the service tube, where a second machine gun '
+             'waits.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'x_s', 'pump', 'sv_s', 'sv_m', 'x_m', 'mid', 'n1', 'n2', 'north'], 'walk')
-    ms.human('player', 'south', 0, c.prof(27, 0), 'pl_0', player=True)
+    ms.patrol('pl', ['pump', 'sv_s', 'x_s', 's1', 'sv_m', 'x_m', 'mid', 'n1', 'n2', 'north'], 'walk')
+    ms.human('player', 'pump', 0, c.prof(27, 0), 'pl_0', player=True)
     ms.weapon((120, -360), 12, 200)
-    c.add('n1', 180, 10, 1, ('patrol', ['n1', 'mid', 's2', 'mid']))
-    for sp, t, b in (('n2', 7, ('hold',)), ('sv_n', 35, ('watch',)), ('x_n', 38, ('hold',)), ('ctrl', 11, ('hold',)), ('ew_m', 12, ('watch',))):
-        c.add(sp, 180, t, 1, b)
+    for sp, yaw, t, b in (('n1', 0, 38, ('patrol', ['n1', 'mid', 'n1', 'n2'])), ('n2', 0, 12, ('hold',)), ('sv_n', 0, 35, ('watch',)),
+                          ('x_n', 0, 38, ('hold',)), ('ctrl', 0, 11, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'esc', 'escape (dark)', sky=0)
-    ms.brief('TUNNEL ESCAPE', '',
-             'The lights are out and the south', 'end has collapsed behind you. Get', 'to the north portal.',
-             '',
-             'They know you are in here. Use the', 'service tube to get past them.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three hunters: a silenced', 'SMG in the service tube, a sniper',
-             'in the north cross passage and a', 'rifleman armed like you at the', 'north portal.')
+    ms.story('TUNNEL ESCAPE',
+             'The lights are out and the south end has collapsed behind you. Get to the north '
+             'portal. They know you are in here: use the service tube to get past them.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'x_s', 'sv_s', 'sv_m', 'sv_n', 'x_n', 'n2', 'north', 'out'], 'run')
-    ms.human('player', 'south', 0, c.prof(5, 0), 'pl_0', player=True)
-    for sp, t, b in (('s1', 3, ('patrol', ['s1', 's2'])), ('mid', 4, ('hold',)), ('sv_m', 2, ('watch',)), ('sv_n2', 5, ('hold',)), ('n2', 3, ('watch',)),
-                     ('x_n', 6, ('rush', ['x_n', 'x_m', 'x_s'])), ('north', 39, ('hold',))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', ['sv_s', 'sv_s2', 'sv_m', 'sv_n2', 'sv_n', 'x_n', 'n2', 'north', 'out'], 'run')
+    ms.human('player', 'sv_s', 0, c.prof(5, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('s1', 0, 35, ('patrol', ['s1', 's2'])), ('mid', 180, 11, ('hold',)), ('sv_n2', 180, 38, ('watch',)),
+                          ('n2', 180, 12, ('watch',)), ('north', 180, 37, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     escape(ms, 'player', 'out', 'Reach the north portal.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
-    ms.brief('TUNNEL: KILL THE TARGET', '',
-             'The ambush leader has set up in the', 'control room at the north end of', 'the service tube. Get to him. He is',
-             'a crack shot with a silenced SMG.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: his crew of three: a guard', 'with a pistol at his side, a sniper', 'in the road tube and a case bomber',
-             'in the service tube.')
+    ms.story('TUNNEL: KILL THE TARGET',
+             'The ambush leader, white-haired in a red jacket, has set up in the control room at '
+             'the north end of the service tube. Get to him from the south cross passage. He is a '
+             'crack shot with a silenced SMG.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'x_s', 'sv_s', 'sv_m', 'sv_n', 'ctrl'], 'walk')
-    ms.human('player', 'south', 0, c.prof(28, 0), 'pl_0', player=True)
+    ms.patrol('pl', ['x_s', 'sv_s', 'sv_s2', 'sv_m', 'sv_n', 'ctrl'], 'walk')
+    ms.human('player', 'x_s', 90, c.prof(28, 0), 'pl_0', player=True)
     t = c.add('ctrl', 180, 42, 1, ('hold',), label='leader')
-    for sp, t2, b in (('sv_n', 40, ('follow', 'leader')), ('s2', 2, ('hold',)), ('mid', 3, ('watch',)), ('n1', 4, ('hold',)), ('sv_m', 17, ('throw', 'sv_s2', ['sv_m']))):
-        c.add(sp, 180, t2, 1, b)
+    for sp, yaw, t2, b in (('sv_n', 180, 40, ('follow', 'leader')), ('n1', 0, 35, ('hold',)), ('mid', 0, 11, ('watch',)), ('sv_n2', 180, 12, ('hold',))):
+        c.add(sp, yaw, t2, 1, b)
     kill_target(ms, c, t, 'Kill the ambush leader in the control room.')
     finish(ms, c); ms.write()

@@ -30,14 +30,17 @@ def carve():
 
 def build():
     m = Map('map13', 'MAZE')
-    m.texture(0, 'gravel.bmp', 'sand', (150, 140, 120), (100, 92, 78))
-    m.texture(1, 'hedge.bmp', 'grass', (50, 100, 45), (20, 55, 20))
-    m.texture(2, 'stone.bmp', 'stone', (160, 155, 145), (95, 90, 82))
-    m.texture(3, 'concrete.bmp', 'concrete', (150, 150, 148), (90, 90, 88))
-    m.texture(4, 'wood.bmp', 'wood', (140, 100, 60), (85, 58, 32))
+    # Every maze mission is played after dark, under a burning sky or a moonless one: the hedges and the
+    # gravel are painted in the colours they have then.
+    NIGHT = 0.6
+    m.texture(0, 'gravel.bmp', 'sand', (150, 140, 120), (100, 92, 78), dim=NIGHT)
+    m.texture(1, 'hedge.bmp', 'grass', (50, 100, 45), (20, 55, 20), dim=NIGHT)
+    m.texture(2, 'stone.bmp', 'stone', (160, 155, 145), (95, 90, 82), dim=NIGHT)
+    m.texture(3, 'concrete.bmp', 'concrete', (150, 150, 148), (90, 90, 88), dim=NIGHT)
+    m.texture(4, 'wood.bmp', 'wood', (140, 100, 60), (85, 58, 32), dim=NIGHT)
     half = N * CELL // 2
     m.comment('an %d by %d hedge maze, %d units a cell; walls are merged into long runs' % (N, N, CELL))
-    m.ground(-half - 10, -half - 10, half + 10, half + 10, 0)
+    m.ground(-half, -half, half, half, 0)
     m.room(-half - 10, -half - 10, half + 10, half + 10, -10, 46, 2, t=10, note='outer wall')
     right, up = carve()
     H, T = 36, 6
@@ -84,48 +87,41 @@ def all_missions(m):
     enemies = [(sc(3, 3), 29), (sc(5, 5), 30), (sc(6, 2), 31), (sc(2, 6), 32), (sc(4, 1), 29), (sc(1, 3), 30), (sc(6, 6), 31), (sc(7, 4), 32)]
 
     ms = Mission(m, 'ext', 'extermination', sky=4)
-    ms.brief('MAZE EXTERMINATION', '',
-             'Zombies have taken over the hedge', 'maze of the old manor. Walk every', 'path and put each one down.',
-             '',
-             'The plan shows the walls. Loops let', 'you get round them.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies by the start.',
-             '',
-             'Threats: three biters.')
+    ms.story('MAZE EXTERMINATION',
+             'Under a burning sky the dead have taken over the hedge maze of the old manor. Walk '
+             'every path and put each one down. The plan shows the walls; loops let you get round '
+             'them. A shotgun lies by the start.')
     cst = Cast(ms)
     ms.patrol('pl', [sc(0, 0), sc(1, 1), sc(3, 3), sc(5, 5), sc(6, 6), sc(6, 2), sc(4, 1), sc(1, 3), sc(2, 6)], 'walk')
-    ms.human('player', sc(0, 0), 0, cst.prof(1, 0), 'pl_0', player=True)
+    ms.human('player', sc(0, 0), 0, cst.prof(27, 0), 'pl_0', player=True)
     ms.weapon(sc(0, 1), 19, 48)
-    for sp, t in enemies:
+    for sp, t in (enemies[0], enemies[1], enemies[2], enemies[3]):
         cst.add(sp, 0, t, 1, ('hold',))
     extermination(ms, cst, 'They come when they hear you.')
     finish(ms, cst); ms.write()
 
-    ms = Mission(m, 'cap', 'capture (dark)', sky=0)
-    ms.brief('MAZE: CAPTURE', '',
-             'Night. A courier dropped a case on', 'the stone plinth near the centre of', 'the maze. Fetch it and carry it to',
-             'the north-east corner, where a car', 'waits.', '',
-             'You carry only a Desert Eagle pistol,', 'so one hand is free for the case.', '',
-             'Threats: two guards on the paths,', 'one with an AK-103 and a sniper', 'with an SV-98.')
+    ms = Mission(m, 'cap', 'capture (dark)', sky=3)
+    ms.story('MAZE: CAPTURE',
+             'A moonless night. A courier dropped a case on the stone plinth near the centre of the '
+             'maze. Fetch it with your free hand and carry it to the north-east corner, where a '
+             'car waits. Guards hold the corners of the maze.')
     cst = Cast(ms)
-    ms.patrol('pl', [sc(0, 0), sc(3, 3), 'plinth', sc(5, 5), sc(7, 7), 'north_gate'], 'walk')
-    ms.human('player', sc(0, 0), 0, cst.prof(0, 0), 'pl_0', player=True, one_weapon=True)
-    for sp, t, b in ((sc(3, 5), 2, ('hold',)), (sc(4, 4), 3, ('watch',)), (sc(6, 6), 4, ('hold',)), (sc(2, 2), 7, ('patrol', [sc(2, 2), sc(2, 3)])),
-                     (sc(5, 2), 8, ('hold',)), (sc(7, 6), 9, ('watch',))):
+    ms.hold_ground = True  # to the plinth first, then on to the car
+    ms.patrol('pl', [sc(1, 0), sc(3, 3), (-35, 22, 3), (-35, 48, 3), sc(5, 5), sc(7, 7), 'north_gate'], 'walk')
+    ms.human('player', sc(1, 0), 0, cst.prof(7, 0), 'pl_0', player=True)
+    for sp, t, b in ((sc(6, 2), 35, ('hold',)), (sc(2, 6), 11, ('hold',)), (sc(7, 6), 12, ('watch',))):
         cst.add(sp, 0, t, 1, b)
     capture(ms, cst, 'player', 'plinth', 'north_gate', 'Carry the case to the north-east corner.')
     finish(ms, cst); ms.write()
 
-    ms = Mission(m, 'esc', 'escape (dark)', sky=0)
-    ms.brief('MAZE ESCAPE', '',
-             'You came round in the middle of the', 'maze at night to the sound of', 'hunters. Reach the north-east',
-             'corner: the way out is there.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three hunters on the paths:', 'a sniper, one with a silenced SMG and', 'one with an AK-103.')
+    ms = Mission(m, 'esc', 'escape (dark)', sky=3)
+    ms.story('MAZE ESCAPE',
+             'You came round in the middle of the maze on a moonless night, to the sound of '
+             'hunters. Reach the north-east corner: the way out is there.')
     cst = Cast(ms)
-    ms.patrol('pl', [sc(4, 4), sc(5, 5), sc(6, 6), sc(7, 7), 'north_gate'], 'run')
-    ms.human('player', sc(4, 4), 0, cst.prof(5, 0), 'pl_0', player=True)
-    for sp, t, b in ((sc(5, 6), 5, ('patrol', [sc(5, 6), sc(6, 6)])), (sc(6, 4), 29, ('hold',)), (sc(7, 5), 6, ('watch',)), (sc(4, 6), 30, ('hold',)),
-                     (sc(2, 2), 2, ('patrol', [sc(2, 2), sc(3, 2)])), (sc(7, 7), 3, ('hold',))):
+    ms.patrol('pl', [sc(3, 3), sc(4, 4), sc(5, 5), sc(6, 6), sc(7, 7), 'north_gate'], 'run')
+    ms.human('player', sc(3, 3), 0, cst.prof(5, 0), 'pl_0', player=True)
+    for sp, t, b in ((sc(6, 6), 35, ('hold',)), (sc(7, 5), 38, ('watch',)), (sc(1, 1), 11, ('hold',)), (sc(7, 7), 12, ('hold',))):
         cst.add(sp, 0, t, 1, b)
     escape(ms, 'player', 'north_gate', 'Find the way to the north-east corner.')
     finish(ms, cst); ms.write()

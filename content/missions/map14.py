@@ -27,7 +27,7 @@ def build():
     m.comment('the square to the south: broken houses')
     m.box(-300, 0, -60, -200, 22, -54, 2, 'house wall'); m.box(-300, 0, -60, -294, 22, 40, 2, 'house wall')
     m.box(-300, 0, 34, -240, 14, 40, 2, 'house wall, broken')
-    m.box(-220, 0, -60, -214, 30, 0, 4, 'house wall')
+    m.box(-220, 0, -54, -214, 30, 0, 4, 'house wall')
     m.box(180, 0, -200, 300, 30, -194, 2, 'house wall'); m.box(294, 0, -200, 300, 30, -80, 2, 'house wall')
     m.box(180, 0, -200, 186, 16, -120, 2, 'house wall, broken')
     m.box(200, 27, -194, 294, 30, -140, 5, 'floor beams, flush with the ramp'); m.ramp(220, 0, -140, 260, 30, -90, '-z', 3, 1, 'rubble ramp to the beams')
@@ -39,6 +39,10 @@ def build():
     m.box(-160, 0, -220, -140, 18, -160, 2, 'chimney stack')
     m.box(140, 0, 240, 200, 16, 300, 5, 'burnt cart')
     m.box(240, 0, 100, 260, 40, 120, 1, 'lone tower'); m.box(240, 40, 100, 280, 43, 140, 5, 'tower top')
+    m.comment('standing wall fragments: the quarter is broken into pockets, not one open field')
+    for (x0, z0, x1, z1, h) in ((180, 160, 186, 230, 34), (-90, -20, -30, -14, 30), (40, 10, 100, 16, 28), (-200, 90, -194, 170, 32),
+                                (150, -120, 156, -50, 30), (-150, -130, -90, -124, 26), (200, 20, 206, 90, 32), (-30, 260, 40, 266, 30)):
+        m.box(x0, 0, z0, x1, h, z1, 2, 'wall fragment')
     sp = dict(south=(0, -320), sq=(0, -40), sq_w=(-150, -20), sq_e=(140, -40), rubble=(-8, -130, 12), house_w=(-260, -20), house_e=(240, -160),
               beams=(250, -170, 30), bunker=(-250, -260), bunker_out=(-250, -200), church=(0, 100), church_n=(0, 200), gallery=(-60, 200, 34),
               gallery2=(-100, 190, 34), nave_e=(80, 150), weeds=(-230, 230), ne=(300, 300), e=(310, 20), w=(-320, 100), se=(300, -300), sw=(-320, -320),
@@ -47,72 +51,63 @@ def build():
     m.ramp_spots = ('rubble',)
     m.write()
 
-    ms = Mission(m, 'ext', 'extermination', sky=3)
-    ms.brief('RUINS EXTERMINATION', '',
-             'A militia holds the ruins of the old', 'quarter. Clear the square, the', 'broken houses and the church.',
-             '',
-             'A rubble ramp leads up to the church', 'gallery; another to the beams of', 'the east house.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three: a sniper on the', 'gallery, a rifleman in the church and', 'a case bomber by the cart.')
+    ms = Mission(m, 'ext', 'extermination', sky=1)
+    ms.story('RUINS EXTERMINATION',
+             'A militia holds the ruins of the old quarter. Clear the square, the broken houses, '
+             'the bunker and the church. A rubble ramp leads up to the church gallery; another to '
+             'the beams of the east house.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'sq', 'sq_e', 'house_e', 'sq_w', 'house_w', 'church_door', 'church', 'church_n', 'weeds'], 'walk')
     ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)
-    for sp, t, b in (('gallery', 4, ('watch',)), ('beams', 1, ('watch',)), ('sq', 17, ('patrol', ['sq', 'sq_w', 'sq_e'])), ('house_w', 17, ('hold',)),
-                     ('church', 3, ('hold',)), ('nave_e', 2, ('patrol', ['nave_e', 'church_n'])), ('bunker', 35, ('hold',)), ('cart', 16, ('throw', 'church_door', ['cart']))):
-        c.add(sp, 180, t, 1, b)
+    for sp, yaw, t, b, one in (('gallery', 0, 35, ('watch',), False),
+                               ('house_w', 0, 17, ('hold',), True), ('church_n', 0, 38, ('hold',), False),
+                               ('bunker', 180, 35, ('hold',), False)):
+        c.add(sp, yaw, t, 1, b, one_weapon=one)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 're', 'release', sky=3)
-    ms.brief('RUINS: RELEASE', '',
-             'Two aid workers are held in the', 'church. Reach them; they will walk', 'to the south edge of the square.',
-             '',
-             'Once freed the militia will shoot at', 'them too, so clear the way first.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: two militiamen: one with an', 'AKS-74U and case bombs on the', 'gallery, one with an SMG on the',
-             'square.')
+    ms = Mission(m, 're', 'release', sky=1)
+    ms.story('RUINS: RELEASE',
+             'Two aid workers are held by the militia, one in the cellar bunker in the south-west, '
+             'one behind the north wall of the church. Clear the militia out of their way first: '
+             'once you reach a hostage they walk to the south edge of the square on their own.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'sq', 'church_door', 'church', 'church_n', 'nave_e', 'sq', 'south'], 'walk')
-    ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True)
-    h1 = hostage(c, 'church_n', 'south', 41, 180)
-    h2 = hostage(c, 'nave_e', 'south', 23, 270)
-    for sp, t, b in (('gallery2', 17, ('watch',)), ('church', 35, ('hold',)), ('sq', 17, ('patrol', ['sq', 'sq_e'])), ('weeds', 12, ('hold',)),
-                     ('beams', 1, ('watch',)), ('sq_w', 38, ('hold',))):
-        c.add(sp, 180, t, 1, b)
-    release(ms, c, [(h1, 'church_n'), (h2, 'nave_e')], 'player', 'south', 'Free the two aid workers in the church.')
+    ms.hold_ground = True  # the captors first, then the hostages
+    ms.patrol('pl', ['se', 'house_e', 'sq_e', 'nave_e', 'cart', 'church_n', 'weeds', (-90, 215), 'sq_w', 'bunker_out', 'bunker', 'south'], 'walk')
+    ms.human('player', 'se', 0, c.prof(26, 0), 'pl_0', player=True)
+    h1 = hostage(c, (-90, 220), 'south', 41, 180)
+    h2 = hostage(c, 'bunker', 'south', 23, 0)
+    for sp, yaw, t, b in (('house_e', 0, 35, ('hold',)), ('sq_e', 0, 38, ('hold',)), ('cart', 0, 12, ('hold',)), ('weeds', 0, 11, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    release(ms, c, [(h1, (-90, 220)), (h2, 'bunker')], 'player', 'south', 'Free the two aid workers.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'cap', 'capture', sky=1)
-    ms.brief('RUINS: CAPTURE', '',
-             'A case of evidence was hidden in the', 'cellar bunker in the south-west.', 'Get it out to the lone tower in the',
-             'east.', '',
-             'You carry only a silenced PP2000', 'SMG, so one hand is free for the', 'case.', '',
-             'Threats: one militiaman with an', 'AK-103.')
+    ms.story('RUINS: CAPTURE',
+             'A case of evidence was hidden in the cellar bunker in the south-west, near where you '
+             'come in. Take it with your free hand and get it out to the lone tower in the east, '
+             'through the militia. Spare pistols lie on the square and by the east wall.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'sq_w', 'bunker_out', 'bunker', 'bunker_out', 'sq', 'e'], 'walk')
-    ms.player_type = 42  # one hand free for the case: a machine pistol in the other
-    ms.human('player', 'south', 0, c.prof(2, 0), 'pl_0', player=True, one_weapon=True)
-    for sp, t, b in (('bunker_out', 3, ('hold',)), ('sq_w', 4, ('patrol', ['sq_w', 'house_w'])), ('rubble', 17, ('throw', 'sq', ['rubble'])),
-                     ('sq_e', 2, ('hold',)), ('e', 3, ('watch',)), ('beams', 1, ('watch',))):
-        c.add(sp, 180, t, 1, b)
+    ms.hold_ground = True  # the bunker first
+    ms.patrol('pl', ['sw', 'bunker_out', (-250, -240), (-250, -280), 'bunker_out', 'sq_w', 'sq', 'sq_e', 'e', (250, 160)], 'rush')
+    ms.human('player', 'sw', 0, c.prof(40, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('house_e', 180, 12, ('hold',)), ('cart', 180, 38, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    ms.weapon('sq', 21, 48)
+    ms.weapon('e', 21, 48)
     capture(ms, c, 'player', 'bunker', (250, 160), 'Carry the case from the bunker to the lone tower.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'de', 'destroy', sky=4)
-    ms.brief('RUINS: DESTROY', '',
-             'The militia set up a radio on the', 'church gallery and a computer in the', 'east house. Wreck both.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'Case bombs lie by the start.',
-             '',
-             'Threats: three militiamen: a sniper', 'on the gallery, a rifleman in the', 'church and one with a silenced SMG.')
+    ms.story('RUINS: DESTROY',
+             'As the quarter burns, the militia keeps a radio on the church gallery and a computer '
+             'in the east house. Wreck both: shoot them. You come in from the north-east.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'sq', 'sq_e', 'house_e', 'sq', 'church_door', 'church', 'gallery'], 'walk')
-    ms.human('player', 'south', 0, c.prof(0, 0), 'pl_0', player=True)
-    ms.weapon((20, -300), 13, 3)
-    c.add('sq', 0, 10, 1, ('patrol', ['sq', 'sq_w', 'sq', 'sq_e']))
-    for sp, t, b in (('house_e', 17, ('hold',)), ('gallery2', 4, ('watch',)), ('church', 3, ('hold',)), ('weeds', 35, ('hold',))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', ['ne', 'cart', 'nave_e', 'church', 'gallery', 'church_door', 'sq', 'sq_e', 'house_e'], 'walk')
+    ms.human('player', 'ne', 180, c.prof(3, 0), 'pl_0', player=True)
+    for sp, yaw, t, b, one in (('sq', 0, 38, ('patrol', ['sq', 'sq_e']), False), ('house_e', 0, 17, ('hold',), True),
+                               ('gallery2', 0, 35, ('watch',), False), ('church', 0, 11, ('hold',), False)):
+        c.add(sp, yaw, t, 1, b, one_weapon=one)
     r = ms.article('radio', (-40, 210, 34), 10, 90)
     p = ms.article('pc', (270, -175), 4, 180)
     destroy(ms, [r, p], 'Destroy the radio on the gallery and the computer in the east house.')

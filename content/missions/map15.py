@@ -36,7 +36,7 @@ def build():
     m.room(-120, 100, 20, 240, 0, 36, 1, doors={'s': [(-50, 16, 26)]}, t=4, note='kitchen')
     m.box(-116, 0, 200, 16, 10, 236, 3, 'kitchen counter')
     m.box(-300, 0, 180, -260, 36, 240, 5, 'stair core')
-    m.box(60, 0, -60, 80, 12, 40, 3, 'reception counter')
+    m.box(84, 0, -60, 104, 12, 40, 3, 'reception counter')
     sp = dict(lift=(0, -60), lobby_w=(-70, -70), lobby_e=(70, -70), ow1=(-205, -120), ow2=(-205, -40), ow3=(-205, 40), ow4=(-205, 120), ow_w=(-280, 0),
               meet=(120, 130), meet2=(130, 210), dir=(250, 150), dir2=(270, 180), srv=(200, -120), srv2=(130, -200), kitchen=(-50, 150), kitchen2=(-90, 180),
               stair=(-270, 150), corridor_e=(120, 0), corridor_n=(0, 70), corridor_s=(0, -200), se=(280, -60), ne=(280, 60))
@@ -44,71 +44,61 @@ def build():
     m.write()
 
     ms = Mission(m, 'def', 'defend target', sky=0)
-    ms.brief('OFFICE: DEFEND TARGET', '',
-             'A company director is in his office', 'when armed men come up the lifts.', 'Stay with him until they are down.',
-             '',
-             'Glass walls stop nothing.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: four: two with silenced', 'SMGs, one with an AK-103 and one', 'with an AKS-74U.')
+    ms.story('OFFICE: DEFEND TARGET',
+             'A company director in a white shirt is in his office when armed men come up the '
+             'stairs and hold the floor; more are on the way up the lifts. He follows you: keep '
+             'him alive until they are all down.')
     c = Cast(ms)
-    ms.patrol('pl', ['dir', 'meet', 'corridor_e', 'lobby_e', 'lift', 'lobby_w', 'ow2'], 'walk')
+    ms.patrol('pl', ['dir2', 'dir', 'meet', 'corridor_e', 'lobby_e', 'lift', 'lobby_w', 'ow2'], 'walk')
     ms.human('player', 'dir2', 180, c.prof(8, 0), 'pl_0', player=True)
-    d = c.add('dir', 180, 22, 0, ('follow', 'player'), label='director')
-    for sp, t, b in (('lift', 2, ('rush', ['lift', 'corridor_e', 'meet'])), ('lobby_w', 3, ('path', ['lobby_w', 'corridor_n', 'meet'], 'run', 'hold')),
-                     ('stair', 4, ('path', ['stair', 'ow4', 'kitchen', 'corridor_n'], 'walk', 'hold')), ('lobby_e', 16, ('throw', 'meet', ['corridor_e'])),
-                     ('ow1', 3, ('hold',)), ('srv', 2, ('path', ['srv', 'se', 'ne', 'meet'], 'walk', 'watch')), ('ow_w', 8, ('hold',)),
-                     ('corridor_s', 5, ('rush', ['corridor_s', 'lobby_e', 'corridor_e']))):
-        c.add(sp, 0, t, 1, b)
+    # Beside the player, out of the first picture.
+    d = c.add((245, 180), 180, 22, 0, ('follow', 'player'), label='director')
+    for sp, yaw, t, b in (('srv', 180, 37, ('watch',)), ('kitchen', 180, 11, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    c.add('lift', 0, 35, 1, ('path', ['lift', 'corridor_e', 'meet'], 'walk', 'hold'), delay=40)
+    c.add('lobby_w', 0, 38, 1, ('path', ['lobby_w', 'corridor_n', 'meet'], 'walk', 'hold'), delay=70)
     defend(ms, c, d, 'Keep the director alive.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
-    ms.brief('OFFICE: KILL THE TARGET', '',
-             'A crooked banker works late in the', 'meeting room. He is unarmed; his', 'private guards walk the floor. Kill',
-             'the banker.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three guards: one with a', 'pistol at his side, one with an SMG', 'in the lobby and one with a silenced',
-             'SMG in the corridor.')
+    ms.story('OFFICE: KILL THE TARGET',
+             'A crooked banker in an orange striped shirt works late in the meeting room. He is '
+             'unarmed; his private guards hold the floor. Come in from the stair core and kill '
+             'the banker.')
     c = Cast(ms)
     ms.patrol('pl', ['stair', 'ow4', 'ow3', 'corridor_n', 'meet', 'meet2'], 'walk')
-    ms.human('player', 'stair', 90, c.prof(6, 0), 'pl_0', player=True)
+    ms.human('player', 'stair', 90, c.prof(28, 0), 'pl_0', player=True)
     t = c.add('meet2', 180, 25, 1, ('patrol', ['meet2', 'meet']), label='banker')
-    for sp, t2, b in (('meet', 34, ('follow', 'banker')), ('ow2', 37, ('patrol', ['ow2', 'ow3'])), ('lobby_w', 38, ('hold',)), ('kitchen', 40, ('watch',)),
-                      ('corridor_e', 35, ('hold',))):
-        c.add(sp, 0, t2, 1, b)
+    for sp, yaw, t2, b in (('meet', 0, 34, ('follow', 'banker')), ('srv', 180, 37, ('hold',)), ('dir', 90, 38, ('hold',)),
+                           ('se', 0, 35, ('hold',))):
+        c.add(sp, yaw, t2, 1, b)
     kill_target(ms, c, t, 'Kill the banker in the meeting room.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'kt2', 'kill the target', sky=0)
-    ms.brief('OFFICE: KILL THE TARGET 2', '',
-             'A hacker is copying the company', 'files in the server room. Stop him', 'for good. He has a pistol and a',
-             'case bomb.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: his crew of three: one with', 'an SMG in the server room, one with', 'a pistol and one with a silenced',
-             'SMG.')
+    ms.story('OFFICE: KILL THE TARGET 2',
+             'A hacker in a brown suit is copying the company files in the server room. Stop him '
+             'for good. He has a pistol, and his crew holds the floor.')
     c = Cast(ms)
     ms.patrol('pl', ['ow_w', 'ow1', 'lobby_w', 'lift', 'corridor_s', 'srv2', 'srv'], 'walk')
-    ms.human('player', 'ow_w', 90, c.prof(6, 0), 'pl_0', player=True)
-    t = c.add('srv2', 90, 16, 1, ('hold',), label='hacker')
-    for sp, t2, b in (('srv', 38, ('watch',)), ('lobby_e', 12, ('hold',)), ('corridor_s', 11, ('patrol', ['corridor_s', 'lobby_w'])), ('se', 35, ('hold',))):
-        c.add(sp, 0, t2, 1, b)
+    ms.human('player', 'ow_w', 90, c.prof(0, 0), 'pl_0', player=True)
+    t = c.add('srv2', 90, 37, 1, ('hold',), label='hacker')
+    for sp, yaw, t2, b in (('srv', 180, 38, ('watch',)), ('kitchen', 0, 12, ('hold',)), ('meet', 0, 11, ('hold',)), ('se', 0, 35, ('hold',))):
+        c.add(sp, yaw, t2, 1, b)
     kill_target(ms, c, t, 'Kill the hacker in the server room.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 're', 'release', sky=0)
-    ms.brief('OFFICE: RELEASE', '',
-             'Robbers hold two office workers in', 'the kitchen and the server room.', 'Reach them: they walk out to the',
-             'lift lobby. Both must get there.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three robbers spread over', 'the floor: one with a pistol and two', 'with SMGs.')
+    ms.story('OFFICE: RELEASE',
+             'Robbers locked two office workers in the kitchen and in the server room and hold the '
+             'floor. Reach the workers: they walk out to the lift lobby on their own. Both must '
+             'get there alive.')
     c = Cast(ms)
-    ms.patrol('pl', ['lift', 'lobby_w', 'corridor_n', 'kitchen', 'kitchen2', 'lobby_e', 'srv', 'srv2', 'lift'], 'walk')
-    ms.human('player', 'lift', 0, c.prof(9, 0), 'pl_0', player=True)
-    # on our side from the start: no captor's post looks into the kitchen or the server room, and
-    # the player coming in does not take them for captors
-    h1 = hostage(c, 'kitchen2', 'lobby_w', 24, 0, captor_team=0)
-    h2 = hostage(c, 'srv2', 'lobby_w', 36, 90, captor_team=0)
-    for sp, t, b in (('kitchen', 11, ('hold',)), ('srv', 12, ('watch',)), ('ow3', 37, ('patrol', ['ow3', 'ow1'])), ('meet', 38, ('hold',)), ('ne', 35, ('watch',))):
-        c.add(sp, 0, t, 1, b)
+    ms.patrol('pl', ['ow4', 'corridor_n', 'kitchen', 'kitchen2', 'corridor_e', 'lobby_e', 'srv', 'srv2', 'lift'], 'walk')
+    ms.human('player', 'ow4', 90, c.prof(9, 0), 'pl_0', player=True)
+    h1 = hostage(c, 'kitchen2', 'lobby_w', 24, 0)
+    h2 = hostage(c, 'srv2', 'lobby_w', 36, 90)
+    for sp, yaw, t, b in (('meet', 0, 38, ('hold',)), ('dir', 0, 35, ('hold',)), ('ne', 0, 12, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     release(ms, c, [(h1, 'kitchen2'), (h2, 'srv2')], 'player', 'lobby_w', 'Free the two workers and send them to the lobby.')
     finish(ms, c); ms.write()

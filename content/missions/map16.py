@@ -41,52 +41,47 @@ def build():
     m.write()
 
     ms = Mission(m, 'cap', 'capture', sky=1)
-    ms.brief('RELIC: CAPTURE', '',
-             'Looters have found the relic case in', 'the east shrine. Take it from them', 'and set it back on the altar at the',
-             'top of the pyramid.', '',
-             'You carry only a Desert Eagle pistol,', 'so one hand is free for the case.', '',
-             'Threats: two looters: one with an', 'AKS-74U and case bombs in the east', 'shrine, one with a silenced SMG.')
+    ms.story('RELIC: CAPTURE',
+             'Looters have found the relic case and left it in the east shrine while they search '
+             'the west shrine and the jungle behind the temple. Take it with your free hand and '
+             'set it back on the altar at the top of the pyramid.')
     c = Cast(ms)
-    ms.patrol('pl', ['south', 'court_e', 'door_e', 'shrine_e', 'door_e', 'foot', 't1', 't2', 'top'], 'walk')
-    ms.human('player', 'south', 0, c.prof(26, 0), 'pl_0', player=True, one_weapon=True)
-    for sp, t, b in (('shrine_e', 17, ('hold',)), ('door_e', 35, ('watch',)), ('t1w', 17, ('watch',)), ('t2e', 12, ('watch',)), ('court_w', 37, ('patrol', ['court_w', 'pool'])),
-                     ('n', 16, ('throw', 'foot', ['behind']))):
-        c.add(sp, 180, t, 1, b)
+    ms.hold_ground = True  # the shrine first, then up the pyramid
+    ms.patrol('pl', ['e', 'door_e', (255, 100), (308, 100), (255, 100), 'door_e', 'court_e', 'foot', 't1', 't2', 'top'], 'rush')
+    ms.human('player', 'e', 0, c.prof(7, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('shrine_w', 90, 35, ('hold',)), ('nw', 180, 12, ('hold',)), ('n', 180, 37, ('hold',)),
+                          ('behind', 0, 38, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     capture(ms, c, 'player', (290, 100), 'altar', 'Carry the relic case to the altar on the pyramid.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'def', 'defend target', sky=1)
-    ms.brief('RELIC: DEFEND TARGET', '',
-             'A professor is studying the altar.', 'A looter gang is closing in from the', 'jungle. Keep her alive; she follows',
-             'you.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three looters: one with a', 'silenced SMG, one with a Desert', 'Eagle and one with case bombs.')
+    ms.story('RELIC: DEFEND TARGET',
+             'A professor in a red blouse is studying the idol in the west shrine. A looter gang '
+             'holds the temple and will come for her. Keep her alive: she follows you.')
     c = Cast(ms)
-    ms.patrol('pl', ['top', 't2', 't1', 'foot', 'pool', 'court_w', 'court_e'], 'walk')
-    ms.human('player', 'top', 180, c.prof(27, 0), 'pl_0', player=True)
-    p = c.add((-20, 105, 60), 180, 18, 0, ('follow', 'player'), label='professor')
-    for sp, t, b in (('south', 17, ('path', ['south', 'pool', 'foot', 't1'], 'run', 'hold')), ('w', 35, ('rush', ['w', 'court_w', 'foot'])), ('e', 12, ('path', ['e', 'court_e', 'foot'], 'walk', 'hold')),
-                     ('shrine_w', 29, ('patrol', ['shrine_w', 'door_w', 'court_w', 'foot'])), ('shrine_e', 30, ('patrol', ['shrine_e', 'door_e', 'court_e', 'foot'])),
-                     ('ne', 16, ('throw', 't1e', ['behind'])), ('nw', 38, ('path', ['nw', 't1w'], 'walk', 'watch'))):
-        c.add(sp, 0, t, 1, b)
+    ms.patrol('pl', ['shrine_w', 'door_w', 'court_w', 'pool', 'court_e', 'door_e', 'shrine_e', 'foot'], 'walk')
+    ms.human('player', 'shrine_w', 90, c.prof(27, 0), 'pl_0', player=True)
+    p = c.add((-270, 30), 90, 18, 0, ('follow', 'player'), label='professor')
+    c.add('e', 270, 12, 1, ('hold',))
+    c.add('court_e', 270, 35, 1, ('hold',))
+    c.add('nw', 180, 11, 1, ('path', ['nw', 'door_w'], 'walk', 'hold'), delay=40)
+    c.add('n', 180, 38, 1, ('path', ['n', 'court_w', 'door_w'], 'walk', 'hold'), delay=60)
     defend(ms, c, p, 'Keep the professor alive.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=4)
-    ms.brief('RELIC EXTERMINATION', '',
-             'The relic woke the dead of the', 'temple. Zombies walk the shrines', 'and a looter still holds the top of',
-             'the pyramid. Clear them all.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies by the start.',
-             '',
-             'Threats: two zombies and a sniper', 'with an SV-98 up top.')
+    ms.story('RELIC EXTERMINATION',
+             'The relic woke the dead of the temple under a burning sky. Zombies walk the courts '
+             'and a looter still holds the top of the pyramid. Clear them all. A shotgun lies by '
+             'the start.')
     c = Cast(ms)
     ms.patrol('pl', ['south', 'pool', 'court_w', 'door_w', 'shrine_w', 'court_e', 'door_e', 'shrine_e', 'foot', 't1', 't2', 'top'], 'walk')
-    ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)
+    ms.human('player', 'south', 0, c.prof(27, 0), 'pl_0', player=True)
     ms.weapon((20, -320), 19, 48)
-    for sp, t in (('court_w', 29), ('court_e', 30), ('shrine_w', 31), ('shrine_e', 32), ('pool', 29)):
+    for sp, t in (('court_w', 29), ('court_e', 30), ('shrine_w', 31)):
         c.add(sp, 0, t, 1, ('patrol', [sp, 'foot']))
-    for sp, t in (('top', 4), ('t2e', 1), ('t1w', 3)):
-        c.add(sp, 180, t, 1, ('watch',))
+    c.add('top', 180, 35, 1, ('watch',))
     extermination(ms, c)
     finish(ms, c); ms.write()
 
@@ -97,6 +92,6 @@ def build():
     ms.human('player', 'south', 0, c.prof(39, 0), 'pl_0', player=True)
     for sp, t in (('court_w', 39), ('court_e', 40), ('w', 26), ('e', 27)):
         c.add(sp, 0, t, 0, ('path', [sp, 'pool', 'foot'], 'walk', 'watch'))
-    for sp, t in (('t1', 17), ('t1w', 35), ('t1e', 37), ('t2', 12), ('top', 10)):
+    for sp, t in (('t1', 35), ('t1w', 35), ('t1e', 37), ('t2', 12), ('top', 10)):
         c.add(sp, 180, t, 1, ('watch',))
     finish(ms, c); ms.write()

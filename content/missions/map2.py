@@ -21,8 +21,8 @@ def build():
     m.room(-100, -240, 0, -160, 0, 30, 4, doors={'n': [(-50, 14, 24)]}, roof=1, floor=3, note='hut B')
     m.room(140, 20, 260, 80, 0, 30, 4, doors={'w': [(50, 14, 24)], 's': [(200, 14, 24)]}, roof=1, floor=3, note='radio hut')
     m.comment('command block: concrete, two rooms')
-    m.room(-60, 120, 100, 240, 0, 36, 2, doors={'s': [(20, 16, 26)], 'e': [(200, 14, 24)]}, roof=2, floor=2, note='command')
-    m.wall_z(124, 236, 20, 0, 36, 2, doors=[(180, 14, 24)], note='command inner wall')
+    m.room(-60, 120, 100, 240, 0, 36, 2, doors={'s': [(-20, 16, 26), (60, 16, 26)], 'e': [(200, 20, 26)]}, roof=2, floor=2, note='command')
+    m.wall_z(124, 236, 20, 1, 35, 2, doors=[(180, 14, 23)], note='command inner wall')
     m.comment('watch tower: platform on four legs, a ramp up from the south')
     for (x, z) in ((-260, 20), (-220, 20), (-260, 60), (-220, 60)):
         m.box(x - 3, 0, z - 3, x + 3, 30, z + 3, 3, 'tower leg')
@@ -44,70 +44,52 @@ def build():
     for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
     m.write()
 
-    ms = Mission(m, 'ext', 'extermination', sky=4)
-    ms.brief('SNOW BASE EXTERMINATION', '',
-             'Mercenaries hold the polar radio', 'station. Clear the whole base.', '',
-             'A sniper guards the command block', 'and a rifleman the north field. Use', 'the fuel tanks and drifts for cover.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'An SV-98 sniper rifle lies by the',
-             'start.', '',
-             'Threats: two: the sniper with an', 'SV-98 and the rifleman with an', 'AKS-74U.')
+    ms = Mission(m, 'ext', 'extermination', sky=1)
+    ms.story('SNOW BASE EXTERMINATION',
+             'Mercenaries in snow camouflage hold the polar radio station. Clear the whole base: '
+             'the huts, the radio hut, the command block and the watch tower, where a lookout stands. '
+             'Use the fuel tanks and the drifts for cover.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'yard', 'tanks', 'radio', 'cmd_door', 'cmd_w', 'sandbag', 'tower_foot', 'hutA'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(0, 0), 'pl_0', player=True)
-    c.add('tower', 90, 6, 1, ('watch',))
-    c.add('yard', 180, 5, 1, ('patrol', ['yard', 'mid', 'tanks']))
-    c.add('radio', 240, 5, 1, ('hold',))
-    c.add('cmd_w', 180, 5, 1, ('watch',))
-    c.add('cmd_e', 180, 6, 1, ('face', 200))
+    ms.patrol('pl', [(25, -290), 'yard', 'tanks', 'radio', 'cmd_door', 'cmd_w', 'sandbag', 'tower_foot', 'hutA'], 'walk')
+    ms.human('player', (25, -290), 0, c.prof(5, 0), 'pl_0', player=True)
+    c.add('tower', 270, 35, 1, ('watch',))
+    c.add('radio', 90, 35, 1, ('hold',))
+    c.add('cmd_w', 0, 35, 1, ('watch',))
     c.add('hutA', 0, 5, 1, ('hold',))
-    c.add('hutB', 0, 5, 1, ('patrol', ['hutB', 'yard']))
-    c.add('field_n', 200, 5, 1, ('patrol', ['field_n', 'camp_e', 'field_e']))
-    c.add('sandbag', 90, 17, 1, ('throw', 'mid', ['sandbag']))
-    ms.weapon((20, -270), 17, 20)
-    extermination(ms, c, 'A sniper guards the command block.')
+    c.add('field_n', 200, 35, 1, ('patrol', ['field_n', 'camp_e']))
+    extermination(ms, c, 'A lookout watches from the tower.')
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 're', 'release', sky=4)
-    ms.brief('SNOW BASE: RELEASE', '',
-             'Two scientists are held in hut B', 'and in the command block. Reach each', 'one; they will follow the route to',
-             'the south gate. Both must get out.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: two guards: a rifleman by', 'the command block and a sniper on', 'the watch tower. They will shoot a',
-             'freed hostage.')
+    ms = Mission(m, 're', 'release', sky=1)
+    ms.story('SNOW BASE: RELEASE',
+             'Two scientists are locked in hut B and in the east room of the command block. Reach '
+             'each of them; they then walk to the south gate on their own. Both must get out: '
+             'clear their way.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'yard', 'hutB', 'cmd_door', 'cmd_e', 'cmd_door', 'gate'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(1, 0), 'pl_0', player=True)
-    h1 = hostage(c, 'hutB', 'gate', 20, 0)
-    h2 = hostage(c, 'cmd_e', 'gate', 18, 180)
-    c.add('yard', 180, 5, 1, ('patrol', ['yard', 'mid']))
-    c.add('cmd_w', 90, 5, 1, ('hold',))
-    c.add('hutA', 90, 6, 1, ('watch',))
-    c.add('radio', 180, 5, 1, ('patrol', ['radio', 'field_e']))
-    c.add('tower', 120, 6, 1, ('watch',))
-    c.add('tanks', 0, 5, 1, ('hold',))
-    release(ms, c, [(h1, 'hutB'), (h2, 'cmd_e')], 'player', 'gate',
+    ms.patrol('pl', ['field_e', 'tanks', 'yard', 'hutB', 'cmd_door', 'cmd_e', 'cmd_door', 'gate'], 'walk')
+    ms.human('player', 'field_e', 270, c.prof(28, 0), 'pl_0', player=True)
+    h1 = hostage(c, (-80, -225), 'gate', 20, 0)
+    h2 = hostage(c, (85, 225), 'gate', 18, 180)
+    c.add('hutA', 180, 35, 1, ('hold',))
+    c.add('cmd_w', 0, 5, 1, ('hold',))
+    c.add('tower', 270, 6, 1, ('watch',))
+    c.add('radio', 90, 35, 1, ('hold',))
+    release(ms, c, [(h1, (-80, -225)), (h2, (85, 225))], 'player', 'gate',
             'Free the two scientists and bring them to the south gate.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'def', 'defend target', sky=5)
-    ms.brief('SNOW BASE: DEFEND TARGET', '',
-             'Our radio operator must finish his', 'call from the radio hut. Raiders are', 'coming over the snow. He follows you.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: two raiders: one with a', 'silenced SMG in the west field and', 'a sniper on the watch tower.')
+    ms.story('SNOW BASE: DEFEND TARGET',
+             'Our radio operator must finish his call from the radio hut before dark. Raiders are '
+             'coming over the snow from the north and the west. He follows you: keep him alive.')
     c = Cast(ms)
     ms.patrol('pl', ['radio', 'field_e', 'cat', 'cmd_door', 'yard'], 'walk')
-    ms.human('player', 'radio', 270, c.prof(5, 0), 'pl_0', player=True)
+    ms.human('player', 'radio', 270, c.prof(39, 0), 'pl_0', player=True)
     op = c.add((215, 40), 0, 33, 0, ('follow', 'player'), label='operator')
-    for i, (sp, t, beh) in enumerate((('field_n', 2, ('path', ['field_n', 'cat', 'radio'], 'run', 'hold')),
-                                      ('field_nw', 3, ('path', ['field_nw', 'cmd_w', 'cmd_door'], 'walk', 'hold')),
-                                      ('drift_w', 4, ('rush', ['drift_w', 'sandbag', 'mid', 'radio'])),
-                                      ('field_w', 2, ('path', ['field_w', 'hutA', 'yard'], 'walk', 'watch')),
-                                      ('camp_e', 16, ('throw', 'radio', ['field_e'])),
-                                      ('south_e', 3, ('patrol', ['south_e', 'tanks', 'field_e'])),
-                                      ('tower', 4, ('watch',)))):
-        c.add(sp, 180, t, 1, beh)
+    c.add('field_n', 180, 35, 1, ('path', ['field_n', 'cat', 'radio'], 'run', 'hold'), delay=25)
+    c.add('field_nw', 180, 3, 1, ('path', ['field_nw', 'cmd_w', 'cmd_door'], 'walk', 'hold'), delay=15)
+    c.add('drift_w', 90, 28, 1, ('path', ['drift_w', 'sandbag', 'mid', 'radio'], 'walk', 'hold'), delay=35)
+    c.add('hutA', 0, 38, 1, ('hold',))
     defend(ms, c, op, 'Keep the radio operator alive. He follows you.')
     finish(ms, c); ms.write()
 

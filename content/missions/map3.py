@@ -26,7 +26,7 @@ def build():
     m.ramp(205, 0, -170, 235, 34, -120, '+z', 4, 1, 'ramp to the roof of house 3')
     m.ramp(-170, 0, 100, -110, 34, 130, '-x', 4, 1, 'ramp to the roof of house 6')
     m.comment('market stalls: counters and awnings')
-    for i, x in enumerate((-200, -140, 100, 150)):
+    for i, x in enumerate((-200, -140, 110, 160)):
         m.box(x - 20, 0, -5, x + 20, 10, 5, 3, 'stall counter')
         m.box(x - 22, 24, -12, x + 22, 26, 12, 5, 'awning')
         m.box(x - 22, 0, -12, x - 20, 24, -10, 3, 'awning pole')
@@ -43,63 +43,51 @@ def build():
     for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
     m.write()
 
-    ms = Mission(m, 'ext', 'extermination', sky=3)
-    ms.brief('DESERT TOWN EXTERMINATION', '',
-             'Insurgents have dug into a small', 'desert town. Clear every street and', 'every house.', '',
-             'Two of them hold the east and the', 'north house; one watches the market', 'from its north side. The market is',
-             'open ground.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A SCAR-H lies by the start.',
-             '',
-             'Threats: three: two with AKS-74U', 'rifles and case bombs, one with a', 'silenced SMG.')
+    ms = Mission(m, 'ext', 'extermination', sky=1)
+    ms.story('DESERT TOWN EXTERMINATION',
+             'Insurgents have dug into a small desert town. Clear every street and every house; '
+             'their leader, in desert camouflage, holds the north house. The market square is '
+             'open ground: keep to the walls.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'square_s', 'square_w', 'h7', 'square_n', 'h5', 'h4', 'street_e', 'h3', 'h2'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(27, 0), 'pl_0', player=True)
-    c.add('roof3', 270, 17, 1, ('watch',))
-    c.add('roof6', 90, 17, 1, ('watch',))
-    c.add('square_n', 180, 35, 1, ('patrol', ['square_n', 'square_e', 'square_s', 'square_w']))
-    for sp in ('h0', 'h1', 'h2', 'h4', 'h5'):
-        c.add(sp, 0, 17, 1, ('hold',))
-    c.add('street_e', 270, 16, 1, ('throw', 'square_e', ['street_e']))
-    c.add('nw', 90, 35, 1, ('patrol', ['nw', 'street_n', 'ne']))
-    ms.weapon((20, -300), 9, 80)
+    ms.patrol('pl', [(30, -320), 'square_s', 'square_w', 'h7', 'square_n', 'h5', 'h4', 'street_e', 'h3', 'h2'], 'walk')
+    ms.human('player', (30, -320), 0, c.prof(3, 0), 'pl_0', player=True)
+    c.add('h3', 90, 35, 1, ('hold',))
+    c.add('h6', 270, 35, 1, ('hold',))
+    c.add('square_n', 180, 35, 1, ('patrol', ['square_n', 'square_e']))
+    c.add('h0', 0, 17, 1, ('hold',), one_weapon=True)
+    c.add('h4', 0, 17, 1, ('hold',), one_weapon=True)
+    c.add('h5', 0, 27, 1, ('hold',), one_weapon=True)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 'kt', 'kill the target', sky=3)
-    ms.brief('DESERT TOWN: KILL THE TARGET', '',
-             'A warlord visits the market this', 'afternoon. He walks between the', 'north house, the east house and the',
-             'west house with a guard. Kill him and', 'get clear.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: the warlord, armed like', 'you; his guard with a Desert Eagle;', 'a man with a silenced SMG in the',
-             'west house. Two unarmed locals walk', 'the west street.')
+    ms = Mission(m, 'kt', 'kill the target', sky=5)
+    ms.story('DESERT TOWN: KILL THE TARGET',
+             'A warlord in desert camouflage visits the north of the town this evening, walking '
+             'between the north house, the east house and the square with two guards. Come in '
+             'from the south-west and kill him.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'square_s', 'square_n', 'h5'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(28, 0), 'pl_0', player=True)
-    boss = c.add('h5', 180, 39, 1, ('patrol', ['h5', 'h4', 'square_n', 'h6']), label='warlord')
-    c.add((30, 230), 180, 17, 1, ('follow', 'warlord'))
+    ms.patrol('pl', ['sw', 'h7', 'square_w', 'square_n', 'h5'], 'walk')
+    ms.human('player', 'sw', 0, c.prof(26, 0), 'pl_0', player=True)
+    boss = c.add('h5', 180, 27, 1, ('patrol', ['h5', 'h4', 'square_n']), label='warlord', one_weapon=True)
+    c.add((30, 230), 180, 17, 1, ('follow', 'warlord'), one_weapon=True)
     c.add((-10, 250), 180, 12, 1, ('follow', 'warlord'))
-    c.add('h4', 270, 35, 1, ('hold',))
     c.add('h6', 90, 35, 1, ('hold',))
-    c.add('roof3', 270, 17, 1, ('watch',))
-    c.add('street_w', 90, 19, 1, ('patrol', ['street_w', 'square_w']))
-    c.add('square_w', 0, 21, 1, ('patrol', ['square_w', 'h7']))
+    c.add('street_e', 270, 35, 1, ('hold',))
     kill_target(ms, c, boss, 'Kill the warlord near the north house.')
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 'def', 'defend target', sky=3)
-    ms.brief('DESERT TOWN: DEFEND TARGET', '',
-             'A doctor is running a clinic in the', 'west house. Raiders will come for', 'her from the north and east.',
-             'She follows you: keep her out of', 'the line of fire.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three raiders: two with', 'AKS-74U rifles and case bombs, one', 'with a silenced SMG.')
+    ms = Mission(m, 'def', 'defend target', sky=2)
+    ms.story('DESERT TOWN: DEFEND TARGET',
+             'A doctor in a red blouse runs a clinic in the west house. Tonight raiders will come '
+             'for her from the north and the east. She follows you: keep her out of the line of '
+             'fire.')
     c = Cast(ms)
     ms.patrol('pl', ['h6', 'square_w', 'square_n', 'square_e', 'square_s'], 'walk')
-    ms.human('player', 'h6', 90, c.prof(2, 0), 'pl_0', player=True)
+    ms.human('player', 'h6', 128, c.prof(26, 0), 'pl_0', player=True)
     doc = c.add((-250, 100), 90, 18, 0, ('follow', 'player'), label='doctor')
-    for sp, t, beh in (('ne', 17, ('rush', ['ne', 'square_n', 'h6'])), ('street_n', 35, ('path', ['street_n', 'h5', 'square_n'], 'run', 'hold')),
-                       ('street_e', 16, ('throw', 'square_w', ['square_e'])), ('se', 17, ('path', ['se', 'h3', 'square_e'], 'walk', 'watch')),
-                       ('nw', 12, ('path', ['nw', 'roof6'], 'walk', 'watch')), ('h4', 35, ('hold',)), ('h2', 17, ('patrol', ['h2', 'square_s'])),
-                       ('street_w', 21, ('rush', ['street_w', 'h6']))):
-        c.add(sp, 180, t, 1, beh)
+    c.add('ne', 180, 17, 1, ('path', ['ne', 'square_n', 'h6'], 'walk', 'hold'), one_weapon=True, delay=25)
+    c.add('street_n', 180, 35, 1, ('path', ['street_n', 'h5', 'square_n'], 'run', 'hold'), delay=20)
+    c.add('se', 270, 35, 1, ('path', ['se', 'h3', 'square_e'], 'walk', 'hold'), delay=35)
+    c.add('h4', 270, 12, 1, ('hold',))
     defend(ms, c, doc, 'Keep the doctor alive. She follows you.')
     finish(ms, c); ms.write()

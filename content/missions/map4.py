@@ -17,16 +17,16 @@ def build():
     m.room(-370, -370, 370, 370, -10, 36, 2, t=12, note='perimeter wall')
     m.box(282, 0, 350, 318, 28, 358, 3, 'the north-east gate (the way out)')
     m.comment('the hangar: a big metal shed with a wide door to the south')
-    m.room(-160, 40, 60, 180, 0, 50, 3, doors={'s': [(-50, 70, 40)], 'e': [(140, 14, 24)]}, roof=3, floor=2, note='hangar')
-    m.box(-120, 0, 100, -60, 20, 150, 6, 'truck in the hangar')
-    m.box(0, 0, 120, 40, 16, 160, 7, 'crates in the hangar')
+    m.room(-160, 40, 60, 180, 0, 50, 3, doors={'s': [(-50, 70, 40)], 'e': [(140, 14, 24)]}, roof=3, floor=2, note='hangar', floor_top=2)
+    m.box(-120, 2, 100, -60, 20, 150, 6, 'truck in the hangar')
+    m.box(0, 2, 120, 40, 16, 160, 7, 'crates in the hangar')
     m.comment('barracks: long block of two rooms')
     m.room(-320, -300, -180, -200, 0, 30, 4, doors={'e': [(-250, 14, 24)], 'n': [(-280, 14, 24)]}, roof=2, note='barracks')
     m.wall_z(-296, -204, -250, 0, 30, 4, doors=[(-220, 14, 24)], note='barracks partition')
     m.comment('command building with the communications room')
-    m.room(120, -300, 300, -180, 0, 34, 2, doors={'w': [(-240, 14, 24)], 'n': [(250, 14, 24)]}, roof=2, floor=6, note='command building')
-    m.wall_x(124, 296, -240, 0, 34, 2, doors=[(180, 14, 24)], note='command partition')
-    m.box(250, 0, -296, 296, 10, -286, 6, 'radio desk')
+    m.room(120, -300, 300, -180, 0, 34, 2, doors={'w': [(-240, 14, 24)], 'n': [(250, 14, 24)]}, roof=2, floor=6, note='command building', floor_top=2)
+    m.wall_x(124, 296, -240, 2, 32, 2, doors=[(180, 20, 22)], note='command partition')
+    m.box(250, 2, -296, 296, 10, -286, 6, 'radio desk')
     m.comment('bunker: low concrete box with a slit, reached by a ramp onto its roof')
     m.room(-320, 150, -230, 250, 0, 24, 2, doors={'e': [(200, 14, 22)]}, roof=2, note='bunker')
     m.ramp(-320, 0, 100, -280, 28, 150, '+z', 2, 1, 'ramp onto the bunker')
@@ -48,72 +48,66 @@ def build():
     for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
     m.write()
 
-    def garrison(c, extra=()):
-        c.add('tower', 180, 4, 1, ('watch',))
-        c.add('apron_m', 0, 3, 1, ('patrol', ['apron_m', 'apron_e', 'apron_s', 'apron_w']))
-        c.add('hangar', 180, 2, 1, ('hold',))
-        c.add('hangar_e', 200, 3, 1, ('watch',))
-        c.add('cmd_b', 270, 8, 1, ('hold',))
-        c.add('north', 180, 2, 1, ('patrol', ['north', 'ne', 'gate_in']))
-        c.add('bunker', 90, 4, 1, ('hold',))
-        for e in extra: c.add(*e)
-
     ms = Mission(m, 'ext', 'extermination', sky=1)
-    ms.brief('MILITARY BASE EXTERMINATION', '',
-             'A rebel unit has taken over the', 'base. Clear the apron, the hangar', 'and the north of the base.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A machine gun lies by the barracks.',
-             '',
-             'Threats: four trained soldiers, two', 'with AK-103 rifles and two with', 'silenced SMGs.')
+    ms.story('MILITARY BASE EXTERMINATION',
+             'A rebel unit has taken over the base. Clear the apron, the command building, the '
+             'hangar and the bunker in the north-west. The sandbag walls on the apron give cover.')
     c = Cast(ms)
     ms.patrol('pl', ['start', 'b2', 'apron_s', 'cmd_door', 'cmd_a', 'apron_e', 'hangar', 'hangar_in', 'bunker', 'north', 'gate_in'], 'walk')
-    ms.human('player', 'start', 90, c.prof(0, 0), 'pl_0', player=True)
-    garrison(c, [('b1', 90, 3, 1, ('hold',)), ('west', 0, 2, 1, ('patrol', ['west', 'apron_w'])), ('cmd_a', 0, 4, 1, ('face', 270))])
-    ms.weapon('b2', 12, 200)
+    ms.human('player', 'start', 90, c.prof(28, 0), 'pl_0', player=True)
+    c.add('apron_m', 0, 35, 1, ('patrol', ['apron_m', 'apron_e']))
+    c.add('cmd_b', 270, 3, 1, ('hold',))
+    c.add('hangar_in', 0, 2, 1, ('hold',))
+    c.add('hangar_e', 90, 35, 1, ('watch',))
+    c.add('bunker', 270, 38, 1, ('hold',))
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'de', 'destroy', sky=1)
-    ms.brief('MILITARY BASE: DESTROY', '',
-             'The rebels run their radio net from', 'the command building in the south-', 'east. Wreck the two radio sets on',
-             'the desk in the back room (shoot', 'them or use a case bomb).', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'Case bombs lie by the barracks.',
-             '',
-             'Threats: two soldiers: a sniper on', 'the tower and one with a silenced', 'SMG in the north.')
+    ms.story('MILITARY BASE: DESTROY',
+             'The rebels run their radio net from the command building in the south-east. Wreck '
+             'the two radio sets on the desk in its back room: shoot them. Come in quietly from '
+             'the west fence; a spare SMG lies by the building\'s west door.')
     c = Cast(ms)
-    ms.patrol('pl', ['start', 'apron_s', 'cmd_door', 'cmd_b', 'cmd_a'], 'walk')
-    ms.human('player', 'start', 90, c.prof(1, 0), 'pl_0', player=True)
-    garrison(c, [((-20, 20), 180, 10, 1, ('patrol', [(-20, 20), 'apron_w', 'hangar']))])
-    ms.weapon('b2', 13, 3)
+    ms.patrol('pl', ['west', 'apron_w', 'apron_s', 'cmd_door', 'cmd_b', 'cmd_a'], 'walk')
+    ms.human('player', 'west', 90, c.prof(9, 0), 'pl_0', player=True)
+    c.add('cmd_b', 90, 12, 1, ('hold',))
+    c.add('cmd_a', 0, 35, 1, ('hold',))
+    c.add('cmd_n', 0, 11, 1, ('hold',))
+    c.add('apron_m', 0, 38, 1, ('patrol', ['apron_m', 'apron_e']))
+    ms.weapon((90, -250), 14, 75)
     ms.article('radio1', (260, -291, 10), 9, 0)
     ms.article('radio2', (285, -291, 10), 10, 0)
     destroy(ms, ['radio1', 'radio2'], 'Destroy both radio sets in the command building.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'esc', 'escape', sky=2)
-    ms.brief('MILITARY BASE: ESCAPE', '',
-             'You were caught and held in the', 'barracks. You got a Desert Eagle;', 'now get out through the north-east',
-             'gate. An AKS-74U lies on the apron.', '',
-             'Crossing the apron is quick but open.', 'The hangar gives cover.', '',
-             'Threats: two snipers with SV-98', 'rifles, one on the tower and one', 'inside the gate.')
+    ms.story('MILITARY BASE: ESCAPE',
+             'You were caught and held in the barracks. You got your pistol back, and your guard '
+             'left his AKS-74U at your feet: walk over it with the empty hand to take it. Get out '
+             'through the north-east gate tonight.')
     c = Cast(ms)
-    ms.patrol('pl', ['b1', 'b2', 'apron_w', 'hangar', 'hangar_e', 'ne', 'gate_in', 'gate'], 'run')
-    ms.human('player', 'b1', 90, c.prof(9, 0), 'pl_0', player=True, one_weapon=True)
-    garrison(c, [('apron_w', 90, 3, 1, ('hold',)), ('gate_in', 180, 4, 1, ('hold',))])
-    ms.weapon('apron_w', 7, 90)
+    ms.patrol('pl', ['b2', 'apron_s', 'apron_w', 'hangar', 'hangar_e', 'ne', 'gate_in', 'gate'], 'run')
+    ms.human('player', 'b2', 90, c.prof(39, 0), 'pl_0', player=True, one_weapon=True)
+    c.add('apron_m', 90, 35, 1, ('hold',))
+    c.add('hangar_e', 0, 38, 1, ('watch',))
+    c.add('tower', 180, 11, 1, ('watch',))
+    c.add('gate_in', 180, 12, 1, ('hold',))
+    ms.weapon('b2', 7, 90)
     escape(ms, 'player', 'gate', 'Escape through the north-east gate.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'cap', 'capture', sky=1)
-    ms.brief('MILITARY BASE: CAPTURE', '',
-             'The codes case lies in the hangar.', 'Pick it up (with an empty hand) and', 'carry it to the bunker roof in the',
-             'west, where a helicopter waits.', '',
-             'You carry only a Desert Eagle pistol,', 'so one hand is free for the case.', '',
-             'Threats: one sniper with an SV-98', 'on the tower.')
+    ms.story('MILITARY BASE: CAPTURE',
+             'The codes case lies in the hangar, left alone for the moment. Pick it up with your '
+             'free hand and carry it to the bunker roof in the west, where a helicopter waits. '
+             'Rebels hold the west of the base.')
     c = Cast(ms)
-    ms.patrol('pl', ['start', 'apron_w', 'hangar', 'hangar_in', 'bunker', 'bunker_top'], 'walk')
-    ms.human('player', 'start', 0, c.prof(26, 0), 'pl_0', player=True, one_weapon=True)
-    garrison(c, [('apron_s', 0, 17, 1, ('throw', 'apron_w', ['apron_s']))])
+    ms.patrol('pl', ['east', 'apron_e', 'hangar', 'hangar_in', 'apron_w', 'bunker', 'bunker_top'], 'walk')
+    ms.human('player', 'east', 270, c.prof(7, 0), 'pl_0', player=True)
+    c.add('west', 0, 35, 1, ('hold',))
+    c.add('bunker', 90, 38, 1, ('hold',))
+    c.add('b2', 0, 12, 1, ('hold',))
     capture(ms, c, 'player', 'hangar_in', 'bunker_top', 'Carry the case from the hangar to the bunker roof.')
     finish(ms, c); ms.write()
 

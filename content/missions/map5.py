@@ -15,8 +15,9 @@ def build():
     m.room(-310, -310, 310, 310, -10, 64, 2, t=10, note='outer rock')
     m.comment('four chambers joined by corridors: walls split the cave into a grid')
     # walls along x at z=-100 and z=100, along z at x=-100 and x=100, each with door gaps
-    m.wall_x(-305, 305, -100, 0, 44, 0, t=10, doors=[(-200, 30, 30), (0, 40, 32), (200, 20, 28)], note='south chamber wall')
-    m.wall_x(-305, 305, 100, 0, 44, 0, t=10, doors=[(-200, 20, 28), (0, 40, 32), (200, 30, 30)], note='north chamber wall')
+    # the doors of the two walls are staggered: no line of sight runs through both
+    m.wall_x(-305, 305, -100, 0, 44, 0, t=10, doors=[(-230, 30, 30), (-30, 40, 32), (170, 20, 28)], note='south chamber wall')
+    m.wall_x(-305, 305, 100, 0, 44, 0, t=10, doors=[(-170, 20, 28), (30, 40, 32), (230, 30, 30)], note='north chamber wall')
     m.wall_z(-95, 95, -100, 0, 44, 0, t=10, doors=[(0, 30, 30)], note='west chamber wall')
     m.wall_z(-95, 95, 100, 0, 44, 0, t=10, doors=[(-50, 20, 28), (50, 20, 28)], note='east chamber wall')
     m.wall_z(-295, -105, 0, 0, 44, 2, t=10, doors=[(-200, 24, 30)], note='south split')
@@ -42,74 +43,61 @@ def build():
     m.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=0)
-    ms.brief('UNDERGROUND EXTERMINATION', '',
-             'A gang uses the old pumping works', 'under the city as a hideout. Sweep', 'all four chambers and the pit hall.',
-             '',
-             'It is close work: corners, pillars', 'and crates everywhere.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: four gang members: two with', 'SMGs, one with a pistol and one with', 'a pistol and case bombs.')
+    ms.story('UNDERGROUND EXTERMINATION',
+             'A gang uses the old pumping works under the city as a hideout. Sweep all four '
+             'chambers and the pit hall. It is close work: corners, pillars and crates everywhere.')
     c = Cast(ms)
     ms.patrol('pl', ['sw', 'sw2', 'pit_s', 'pit', 'hall_e', 'e', 'ne', 'n', 'nw', 'w'], 'walk')
-    ms.human('player', 'sw3', 0, c.prof(8, 0), 'pl_0', player=True)
-    for sp, t, b in (('se', 11, ('hold',)), ('se2', 38, ('patrol', ['se2', 'se'])), ('pit', 12, ('patrol', ['pit', 'pit_n', 'pit_s'])),
-                     ('hall_e', 34, ('watch',)), ('ne', 38, ('hold',)), ('nw', 37, ('patrol', ['nw', 'nw2', 'n'])), ('w', 11, ('hold',)),
-                     ('e2', 35, ('watch',)), ('ne2', 16, ('throw', 'pit_n', ['ne2']))):
-        c.add(sp, 0, t, 1, b)
+    ms.human('player', 'sw', 90, c.prof(0, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('se', 90, 11, ('hold',)), ('pit_n', 0, 12, ('patrol', ['pit_n', 'pit'])), ('hall_e', 90, 34, ('watch',)),
+                          ('ne', 0, 38, ('hold',)), ('nw', 270, 37, ('patrol', ['nw', 'nw2', 'n']))):
+        c.add(sp, yaw, t, 1, b)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext2', 'extermination (zombies)', sky=0)
-    ms.brief('UNDERGROUND EXTERMINATION 2', '',
-             'Something came up from the deep', 'shafts and ate the night shift.', 'Put every one of them down.',
-             '',
-             'They do not shoot. They walk at you', 'and bite, and they take a lot of', 'lead. Keep moving, keep distance.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun and a machine gun lie by',
-             'the start.', '',
-             'Threats: four biters.')
+    ms.story('UNDERGROUND EXTERMINATION 2',
+             'Something came up from the deep shafts and ate the night shift. Put every one of '
+             'them down. They do not shoot: they walk at you and bite, and they take a lot of '
+             'lead. Keep moving, keep your distance.')
     c = Cast(ms)
-    ms.patrol('pl', ['sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se'], 'walk')
-    ms.human('player', 'sw3', 0, c.prof(39, 0), 'pl_0', player=True)
-    ms.weapon('sw', 19, 48)
-    ms.weapon((-230, -200), 12, 200)
-    for sp, t in (('se', 29), ('e', 30), ('ne', 31), ('nw', 32), ('n', 29), ('pit_n', 30), ('e2', 31), ('ne3', 29)):
-        c.add(sp, 0, t, 1, ('patrol', [sp, 'pit']))
+    ms.patrol('pl', ['s', 'sw', 'w', 'hall_w', 'pit', 'hall_e', 'e', 'se', 'e', 'ne', 'n', 'nw', 'w'], 'walk')
+    ms.human('player', 's', 0, c.prof(27, 0), 'pl_0', player=True)
+    for sp, t in (('se', 29), ('ne', 31), ('nw', 32)):
+        c.add(sp, 0, t, 1, ('patrol', [sp, {'se': 'e', 'ne': 'n', 'nw': 'n'}[sp]]))
     extermination(ms, c, 'They bite. Do not let them close.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'def', 'defend target', sky=0)
-    ms.brief('UNDERGROUND: DEFEND TARGET', '',
-             'An engineer has to reach the pump', 'controls. He follows you from the', 'west chamber. Keep him alive while',
-             'you clear the works.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: three gang members: one', 'with a Desert Eagle, one with an', 'SMG and one with a pistol and case',
-             'bombs.')
+    ms.story('UNDERGROUND: DEFEND TARGET',
+             'An engineer in a yellow shirt must get through the works, which a gang holds, to '
+             'the pumps in the east. He follows you: clear the way and keep him alive. One of '
+             'them will come looking for him.')
     c = Cast(ms)
-    ms.patrol('pl', ['w', 'hall_w', 'pit', 'pit_s', 'sw2', 'sw', 'se', 'e', 'ne'], 'walk')
+    ms.patrol('pl', ['w2', 'w', 'sw', 'sw2', 'se2', 'se', 'e', 'ne', 'n', 'nw'], 'walk')
     ms.human('player', 'w2', 90, c.prof(3, 0), 'pl_0', player=True)
     eng = c.add((-250, 0), 90, 19, 0, ('follow', 'player'), label='engineer')
-    for sp, t, b in (('se', 11, ('rush', ['se', 'se2', 'pit'])), ('ne', 12, ('rush', ['ne', 'ne2', 'pit'])), ('e', 38, ('hold',)),
-                     ('nw', 37, ('patrol', ['nw', 'n'])), ('sw', 35, ('hold',)), ('hall_e', 34, ('watch',)), ('s', 16, ('throw', 'pit_s', ['s']))):
-        c.add(sp, 0, t, 1, b)
+    c.add('se', 0, 11, 1, ('hold',))
+    c.add('ne', 90, 12, 1, ('hold',))
+    c.add('e2', 0, 38, 1, ('path', ['e2', 'e', 'pit', 'w'], 'walk', 'hold'), delay=60)
     defend(ms, c, eng, 'Keep the engineer alive. He follows you.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'ext3', 'extermination', sky=0)
-    ms.brief('UNDERGROUND EXTERMINATION 3', '',
-             'Mercenaries guard a deal in the pit', 'hall. Their robot walks the north', 'chambers. Clear everyone.',
-             '',
-             'The robot shrugs off pistol rounds.', 'You carry an M249 machine gun and a', 'Desert Eagle; a second M249 lies in',
-             'the south-east.', '',
-             'Threats: the robot, a rifleman with', 'an AK-103 and a sniper with an SR-25.')
+    ms.story('UNDERGROUND EXTERMINATION 3',
+             'Mercenaries guard a deal in the works; their robot, with an SMG, keeps the pit hall. '
+             'Six machine gunners come with you. The robot shrugs off a lot of fire: go in '
+             'together through the wide south door and keep it busy from several sides.')
     c = Cast(ms)
-    ms.patrol('pl', ['s', 'se2', 'se', 'e', 'hall_e', 'pit', 'hall_w', 'w', 'nw', 'ne'], 'walk')
-    ms.player_type = 27  # the machine gun in hand for the robot
-    ms.human('player', 's', 0, c.prof(26, 0), 'pl_0', player=True)
+    ms.hold_ground = True  # the guards on the way, then in by the south door of the robot's chamber
+    ms.patrol('pl', ['sw3', 'sw', 'se2', 'se', 'e', 'se2', (-30, -130), 'pit_s', 'pit', 'pit_n', 'ne', 'n', 'nw'], 'walk')
+    ms.human('player', 'sw3', 90, c.prof(27, 0), 'pl_0', player=True)
+    for i, (x, z, t) in enumerate(((-285, -135, 27), (-285, -165, 27), (-255, -135, 27), (-255, -165, 27), (-285, -120, 27), (-255, -120, 27))):
+        c.add((x, z), 0, t, 0, ('follow', 'player'), label='mate%d' % i)
     ms.weapon((170, -200), 12, 200)
-    c.add('ne', 180, 10, 1, ('patrol', ['ne', 'n', 'nw', 'n']))
-    for sp, t, b in (('pit', 42, ('hold',)), ('pit_n', 28, ('watch',)), ('pit_s', 27, ('watch',)), ('hall_w', 26, ('hold',)),
-                     ('w', 0, ('patrol', ['w', 'sw'])), ('e', 1, ('hold',))):
-        c.add(sp, 0, t, 1, b)
+    c.add('pit_n', 0, 10, 1, ('hold',), one_weapon=True)
+    c.add('hall_e', 90, 38, 1, ('hold',))
+    c.add('e', 0, 34, 1, ('hold',))
     extermination(ms, c)
     finish(ms, c); ms.write()
 

@@ -45,37 +45,30 @@ def build():
     m.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=0)
-    ms.brief('SUBWAY STATION EXTERMINATION', '',
-             'Armed robbers stopped the last', 'train and hold the station. Clear', 'both platforms and the track.',
-             '',
-             'The trains block the view across;', 'ramps at both ends lead down to', 'the track bed.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A shotgun lies on the north',
-             'platform.', '',
-             'Threats: three robbers: one with a', 'silenced SMG, two with pistols.')
+    ms.story('SUBWAY STATION EXTERMINATION',
+             'Armed robbers stopped the last train and hold the station. Clear both platforms and '
+             'the track. The trains block the view across; ramps at both ends lead down to the '
+             'track bed. A shotgun lies on the north platform.')
     c = Cast(ms)
     ms.patrol('pl', ['nw', 'n1', 'n2', 'n3', 'n4', 'ne', 'track_e', 'se', 's4', 's3', 's2', 's1', 'sw', 'track_w'], 'walk')
-    ms.human('player', 'nw', 90, c.prof(6, 0), 'pl_0', player=True)
-    for sp, t, b in (('n3', 38, ('hold',)), ('n4', 35, ('patrol', ['n4', 'ne'])), ('s1', 37, ('watch',)), ('s2', 38, ('patrol', ['s2', 's3'])),
-                     ('se', 17, ('throw', 'track_e', ['se'])), ('kiosk', 11, ('hold',)), ('track_m', 12, ('patrol', ['track_m', 'track_e'])),
-                     ('s4', 34, ('hold',)), ('n5', 22, ('watch',))):
-        c.add(sp, 270, t, 1, b)
+    ms.human('player', 'nw', 90, c.prof(9, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('n3', 90, 38, ('hold',)), ('s2', 270, 38, ('patrol', ['s2', 's3'])),
+                          ('s4', 90, 11, ('hold',)), ('track_m', 90, 12, ('patrol', ['track_m', 'track_e']))):
+        c.add(sp, yaw, t, 1, b)
     ms.weapon('n1', 19, 32)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'kt', 'kill the target', sky=0)
-    ms.brief('SUBWAY STATION: KILL THE TARGET', '',
-             'A defector-turned-assassin will', 'step off the train on the south', 'platform and walk to the kiosk.',
-             'Stop him before he reaches the', 'street. He is a crack shot with a', 'silenced SMG.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: the assassin and a lookout', 'with an SMG; an unarmed man waits', 'on the platform.')
+    ms.story('SUBWAY STATION: KILL THE TARGET',
+             'An assassin in olive camouflage and a scarf will step off the train on the south '
+             'platform and walk to the kiosk with a minder. Stop him before he reaches the '
+             'street. He carries a silenced SMG.')
     c = Cast(ms)
-    ms.patrol('pl', ['nw', 'n1', 'n2', 'track_m', 's3', 'kiosk'], 'walk')
-    ms.human('player', 'nw', 90, c.prof(6, 0), 'pl_0', player=True)
-    tgt = c.add('s1', 90, 42, 1, ('path', ['s1', 's2', 's3', 's4', 'kiosk'], 'walk', 'watch'), label='assassin')
-    c.add((-170, -80, 10), 90, 40, 1, ('follow', 'assassin'))
-    c.add((-150, -120, 10), 90, 39, 1, ('follow', 'assassin'))
-    for sp, t, b in (('n3', 37, ('watch',)), ('ne', 38, ('hold',)), ('n4', 36, ('patrol', ['n4', 'n3'])), ('se', 13, ('patrol', ['se', 's4']))):
-        c.add(sp, 270, t, 1, b)
+    ms.patrol('pl', ['ne', 'n4', 'track_e', 'se', 's4', 's3', 's2', 's1', 'sw'], 'walk')
+    ms.human('player', 'ne', 270, c.prof(39, 0), 'pl_0', player=True)
+    tgt = c.add('s1', 90, 35, 1, ('path', ['s1', 's2', 's3', 's4', 'kiosk'], 'walk', 'watch'), label='assassin', delay=15)
+    c.add((-170, -80, 10), 90, 37, 1, ('follow', 'assassin'))
+    c.add('n1', 270, 38, 1, ('hold',))
     kill_target(ms, c, tgt, 'Kill the assassin before he gets to the kiosk.')
     finish(ms, c); ms.write()

@@ -25,7 +25,7 @@ def build():
     m.room(60, 120, 320, 320, 0, 56, 6, doors={'s': [(120, 40, 36), (260, 16, 26)], 'w': [(220, 16, 26)]}, roof=1, floor=2, note='warehouse B')
     m.room(220, 230, 316, 316, 0, 28, 2, doors={'s': [(250, 14, 24)]}, note='site office')
     m.box(64, 26, 250, 200, 30, 316, 7, 'mezzanine')
-    m.ramp(64, 0, 200, 100, 30, 250, '+z', 7, 1, 'mezzanine ramp')
+    m.ramp(64, 1, 200, 100, 30, 250, '+z', 7, 1, 'mezzanine ramp')
     m.box(170, 0, 150, 220, 20, 190, 3, 'pallets')
     m.comment('warehouse C (south-east)')
     m.room(80, -320, 320, -160, 0, 45, 1, doors={'n': [(150, 40, 36)], 'w': [(-240, 16, 26)]}, roof=1, floor=2, note='warehouse C')
@@ -39,7 +39,7 @@ def build():
     m.box(0, 0, 220, 30, 26, 280, 4, 'container')
     m.box(-160, 0, 240, -100, 26, 270, 5, 'container')
     m.box(-160, 26, 240, -100, 52, 270, 4, 'container on top')
-    m.box(-40, 0, 40, 0, 14, 80, 3, 'crates in the yard')
+    m.box(-25, 0, 40, 15, 14, 80, 3, 'crates in the yard')
     m.box(20, 0, -60, 50, 20, -30, 3, 'crates')
     m.box(250, 0, -40, 320, 24, 0, 2, 'truck trailer')
     sp = dict(gate=(0, -340), yard_s=(0, -110), yard_m=(40, 20), yard_n=(-40, 170), yard_e=(200, 60), yard_w=(-90, -120),
@@ -50,73 +50,60 @@ def build():
     m.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=2)
-    ms.brief('WAREHOUSE AREA EXTERMINATION', '',
-             'Smugglers store weapons in the', 'three warehouses of the dock yard.', 'Clear the yard and all three sheds.',
-             '',
-             'Containers give cover in the yard;', 'warehouse B has a mezzanine.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: four smugglers: one with an', 'AK-103, one with a silenced SMG, one', 'with a Desert Eagle in warehouse B',
-             'and a case bomber by the trailer.')
+    ms.story('WAREHOUSE AREA EXTERMINATION',
+             'Smugglers store weapons in the three warehouses of the dock yard. Clear the yard and '
+             'all three sheds tonight. Containers give cover in the yard; warehouse B has a '
+             'mezzanine and a site office.')
     c = Cast(ms)
     ms.patrol('pl', ['gate', 'yard_s', 'wc_in', 'wc_e', 'yard_e', 'wb_in', 'wb_e', 'yard_m', 'wa_in', 'wa_n', 'yard_n'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(2, 0), 'pl_0', player=True)
-    for sp, t, b in (('wb_mez', 4, ('watch',)), ('yard_m', 7, ('patrol', ['yard_m', 'yard_e', 'yard_n'])), ('wa_in', 17, ('hold',)),
-                     ('wa_n', 3, ('watch',)), ('wc_in', 35, ('hold',)), ('wc_e', 7, ('face', 270)), ('ct1', 3, ('patrol', ['ct1', 'yard_w'])),
-                     ('wb_office', 12, ('hold',)), ('trailer', 16, ('throw', 'yard_s', ['trailer']))):
-        c.add(sp, 180, t, 1, b)
+    ms.human('player', 'gate', 0, c.prof(3, 0), 'pl_0', player=True)
+    for sp, yaw, t, b, one in (('yard_m', 0, 38, ('patrol', ['yard_m', 'yard_e', 'yard_n']), False), ('wa_in', 270, 17, ('hold',), True),
+                               ('wc_in', 90, 35, ('hold',), False), ('wb_office', 0, 11, ('hold',), False), ('wa_n', 0, 37, ('watch',), False)):
+        c.add(sp, yaw, t, 1, b, one_weapon=one)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'kt', 'kill the target', sky=2)
-    ms.brief('WAREHOUSE AREA: KILL THE TARGET', '',
-             'The smuggler boss counts money in', 'the site office of warehouse B.', 'Get in and kill him. His men are',
-             'spread across the yard.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: the boss with a pistol and', 'three men: a silenced SMG by', 'warehouse B, another in the yard and',
-             'an AKS-74U at the dock.')
+    ms.story('WAREHOUSE AREA: KILL THE TARGET',
+             'The smuggler boss, in a black suit, counts money in the site office of warehouse B. '
+             'Get in from the east and kill him. His men are spread across the yard.')
     c = Cast(ms)
-    ms.patrol('pl', ['gate', 'yard_s', 'yard_m', 'yard_e', 'wb_in', 'wb_office'], 'walk')
-    ms.human('player', 'gate', 0, c.prof(3, 0), 'pl_0', player=True)
+    ms.patrol('pl', ['se_out', 'trailer', 'yard_e', 'wb_e', 'wb_in', 'wb_office'], 'walk')
+    ms.human('player', 'se_out', 270, c.prof(26, 0), 'pl_0', player=True)
     boss = c.add('wb_office', 180, 34, 1, ('hold',), label='boss')
-    for sp, t, b in (('wb_e', 2, ('watch',)), ('wb_in', 3, ('patrol', ['wb_in', 'yard_e'])), ('yard_m', 7, ('hold',)), ('trailer', 16, ('throw', 'yard_e', ['trailer'])),
-                     ('wa_dock', 5, ('watch',)), ('wb_mez', 4, ('watch',))):
-        c.add(sp, 180, t, 1, b)
+    for sp, yaw, t, b, one in (('wb_e', 0, 35, ('watch',), False), ('wb_in', 0, 38, ('patrol', ['wb_in', 'yard_e']), False),
+                               ('wa_n', 270, 11, ('hold',), False), ('wa_dock', 270, 17, ('watch',), True)):
+        c.add(sp, yaw, t, 1, b, one_weapon=one)
     kill_target(ms, c, boss, 'Kill the boss in the site office of warehouse B.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'def', 'defend target', sky=2)
-    ms.brief('WAREHOUSE AREA: DEFEND TARGET', '',
-             'A customs officer is checking the', 'crates in warehouse A. A gang is', 'on its way to silence him.',
-             'Stay with him and beat them off.', 'He carries a pistol.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: four gang members: one with', 'a pistol, one with a silenced SMG and', 'two with case bombs.')
+    ms.story('WAREHOUSE AREA: DEFEND TARGET',
+             'A customs officer in a green suit has been checking the crates in warehouse A. A '
+             'gang holds the yard and means to silence him. He follows you: get him across the '
+             'yard alive and beat them off.')
     c = Cast(ms)
     ms.patrol('pl', ['wa_in', 'wa_n', 'yard_w', 'yard_s', 'yard_m'], 'walk')
     ms.human('player', 'wa_in', 90, c.prof(9, 0), 'pl_0', player=True)
-    off = c.add((-240, 40), 90, 14, 0, ('follow', 'player'), label='officer')
-    for sp, t, b in (('gate', 11, ('rush', ['gate', 'yard_w', 'wa_in'])), ('se_out', 17, ('path', ['se_out', 'yard_e', 'yard_m', 'wa_dock'], 'run', 'hold')),
-                     ('ct2', 35, ('path', ['ct2', 'yard_s', 'wa_in'], 'walk', 'watch')), ('wb_in', 12, ('path', ['wb_in', 'yard_n', 'wa_n'], 'walk', 'hold')),
-                     ('wc_in', 16, ('throw', 'wa_in', ['yard_w'])), ('ne_gap', 38, ('rush', ['ne_gap', 'yard_n', 'wa_n'])), ('wc_w', 37, ('hold',)),
-                     ('yard_e', 7, ('hold',))):
-        c.add(sp, 180, t, 1, b)
+    off = c.add((-240, 40), 90, 13, 0, ('follow', 'player'), label='officer')
+    for sp, yaw, t, b in (('wb_office', 180, 12, ('hold',)), ('wc_e', 270, 11, ('hold',)), ('wc_w', 0, 37, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    c.add('ct2', 0, 35, 1, ('path', ['ct2', 'yard_s', 'wa_in'], 'walk', 'hold'), delay=40)
     defend(ms, c, off, 'Keep the customs officer alive.')
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 'def2', 'defend target', sky=5)
-    ms.brief('WAREHOUSE AREA: DEFEND TARGET 2', '',
-             'Night. A police informer waits in', 'warehouse C for the van. Keep him', 'alive until the yard is clear.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: one gunman with a silenced', 'SMG.')
+    ms = Mission(m, 'def2', 'defend target', sky=2)
+    ms.story('WAREHOUSE AREA: DEFEND TARGET 2',
+             'Night. A police informer in an orange striped shirt waits in warehouse C for the '
+             'van. Gunmen are in the yard. Keep him with you and alive until the yard is clear.')
     c = Cast(ms)
-    ms.patrol('pl', ['wc_in', 'wc_e', 'yard_s', 'ct2', 'yard_m', 'yard_e'], 'walk')
-    ms.human('player', 'wc_in', 0, c.prof(26, 0), 'pl_0', player=True)
-    inf = c.add((170, -230), 0, 21, 0, ('follow', 'player'), label='informer')
-    c.add('wb_in', 180, 10, 1, ('path', ['wb_in', 'yard_e', 'yard_s', 'wc_in'], 'walk', 'hold'))
-    for sp, t, b in (('wa_in', 11, ('rush', ['wa_in', 'yard_w', 'yard_s', 'wc_in'])), ('yard_n', 12, ('path', ['yard_n', 'yard_m', 'yard_s'], 'run', 'hold')),
-                     ('gate', 16, ('throw', 'wc_in', ['gate'])), ('nw', 35, ('path', ['nw', 'yard_n', 'yard_m'], 'walk', 'watch')),
-                     ('wb_mez', 4, ('watch',)), ('ct1', 37, ('hold',)), ('ct3', 38, ('patrol', ['ct3', 'yard_n']))):
-        c.add(sp, 180, t, 1, b)
+    ms.patrol('pl', [(290, -250), 'wc_e', 'wc_in', 'yard_s', 'ct2', 'yard_m', 'yard_e'], 'walk')
+    ms.human('player', (290, -250), 270, c.prof(28, 0), 'pl_0', player=True)
+    inf = c.add((290, -230), 270, 21, 0, ('follow', 'player'), label='informer')
+    for sp, yaw, t, b in (('wa_in', 90, 11, ('hold',)), ('yard_n', 0, 12, ('hold',)), ('nw', 0, 35, ('hold',)),
+                          ('ct3', 0, 38, ('patrol', ['ct3', 'yard_n']))):
+        c.add(sp, yaw, t, 1, b)
+    c.add('wb_in', 180, 35, 1, ('path', ['wb_in', 'yard_e', 'yard_s', 'wc_in'], 'walk', 'hold'), delay=30)
     defend(ms, c, inf, 'Keep the informer alive.')
     finish(ms, c); ms.write()
 
@@ -127,6 +114,6 @@ def build():
     ms.human('player', 'gate', 0, c.prof(9, 0), 'pl_0', player=True)
     for sp, t in (('yard_s', 14), ('ct2', 14), ('yard_w', 9), ('sw', 0)):
         c.add(sp, 0, t, 0, ('path', [sp, 'yard_s', 'yard_m'], 'walk', 'watch'))
-    for sp, t in (('wa_in', 11), ('wb_in', 12), ('wc_in', 17), ('yard_n', 3), ('yard_e', 7)):
+    for sp, t in (('wa_in', 11), ('wb_in', 12), ('wc_in', 35), ('yard_n', 3), ('yard_e', 7)):
         c.add(sp, 180, t, 1, ('path', [sp, 'yard_m'], 'walk', 'watch'))
     finish(ms, c); ms.write()

@@ -44,7 +44,7 @@ def build():
     m.box(50, 2, 40, 56, 14, 80, 4, 'low wall')
     m.comment('cars and a bus stop')
     for (x0, z0, x1, z1, t) in ((-180, -330, -160, -290, 6), (120, -180, 160, -160, 7), (-330, 140, -310, 180, 7), (170, 120, 190, 160, 6),
-                                (-150, 160, -110, 180, 6), (300, 170, 320, 210, 7), (-90, -150, -50, -130, 7), (-190, -40, -170, 0, 6)):
+                                (-150, 160, -110, 180, 6), (300, 120, 320, 160, 7), (-90, -150, -50, -130, 7), (-160, -40, -140, 0, 6)):
         m.box(x0, 0, z0, x1, 14, z1, t, 'car')
     m.box(100, 0, 100, 108, 24, 140, 5, 'bus shelter')
     sp = dict(s_gate=(130, -370), plaza=(0, -60), plaza_n=(0, 70), plaza_w=(-70, 0), plaza_e=(75, 0), shop_in=(0, -230), shop_door=(0, -170),
@@ -59,103 +59,108 @@ def build():
     m.write()
 
     ms = Mission(m, 'ext', 'extermination', sky=1)
-    ms.brief('URBAN EXTERMINATION', '',
-             'A street gang has shut down the', 'town centre. Clear the streets, the', 'shop, the plaza and the flats in',
-             'the north-west.', '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-             'Threats: one gang member with an', 'AKS-74U and case bombs.')
+    ms.story('URBAN EXTERMINATION',
+             'A street gang has shut down the town centre. With two police officers, clear the '
+             'streets, the shop south of the plaza, the plaza itself and the block of flats in the '
+             'north-west.')
     c = Cast(ms)
     ms.patrol('pl', ['s_gate', 'street_se', 'shop_door', 'shop_in', 'plaza', 'plaza_n', 'street_nw', 'flats_door', 'flats_in', 'street_ne', 'st_door'], 'walk')
-    ms.human('player', 's_gate', 0, c.prof(0, 0), 'pl_0', player=True)
-    for sp, t, b in (('plaza_n', 17, ('patrol', ['plaza_n', 'plaza_e', 'plaza', 'plaza_w'])), ('shop_in', 38, ('hold',)), ('flats_up', 35, ('watch',)),
-                     ('street_ne', 12, ('hold',)), ('street_w', 37, ('patrol', ['street_w', 'west_mid'])), ('avenue_n', 17, ('throw', 'plaza_n', ['avenue_n'])),
-                     ('corner_se', 38, ('hold',)), ('street_sw', 11, ('watch',))):
-        c.add(sp, 180, t, 1, b)
+    ms.human('player', 's_gate', 0, c.prof(39, 0), 'pl_0', player=True)
+    c.add((115, -385), 0, 9, 0, ('follow', 'player'), label='officer1')
+    c.add((145, -385), 0, 14, 0, ('follow', 'player'), label='officer2')
+    for sp, yaw, t, b in (('plaza_n', 0, 38, ('patrol', ['plaza_n', 'plaza_w'])), ('shop_in', 0, 37, ('hold',)), ('flats_in', 90, 38, ('hold',)),
+                          ('street_w', 0, 11, ('patrol', ['street_w', 'west_mid'])), ('st_in', 90, 34, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
     extermination(ms, c)
     finish(ms, c); ms.write()
 
-    def def_mission(base, sky, who_type, who_spot, text, lines, attackers):
+    def def_mission(base, sky, who_type, who_spot, start, yaw, ptype, text, story, attackers):
         ms = Mission(m, base, 'defend target', sky=sky)
-        ms.brief(*lines)
+        ms.story(*story)
         c = Cast(ms)
-        ms.patrol('pl', [who_spot, 'plaza', 'street_se', 'shop_door', 'plaza_e', 'st_door'], 'walk')
-        ms.human('player', who_spot, 0, c.prof(9, 0), 'pl_0', player=True)
+        ms.patrol('pl', [start, who_spot, 'plaza', 'street_se', 'shop_door', 'plaza_e', 'st_door'], 'walk')
+        ms.human('player', start, yaw, c.prof(ptype, 0), 'pl_0', player=True)
         x, y, z = m.spots[who_spot]
         v = c.add((x + 15, z + 10, y), 0, who_type, 0, ('follow', 'player'), label='vip')
-        for a in attackers: c.add(*a)
+        for a in attackers: c.add(*a[:5], **a[5] if len(a) > 5 else {})
         defend(ms, c, v, text)
         finish(ms, c); ms.write()
 
-    def_mission('def', 1, 18, 'st_in', 'Keep the mayor alive until the attackers are down.',
-                ('URBAN: DEFEND TARGET', '', 'The mayor is in the police station.', 'A gang wants her dead. Keep her', 'with you and stop the attack.',
-                 '',
-                 'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-                 'Threats: two attackers: one rushing', 'from the north street with an', 'AKS-74U and case bombs, one with a',
-                 'pistol from the south-east.'),
-                [('street_n', 180, 17, 1, ('rush', ['street_n', 'street_ne', 'st_door'])), ('corner_se', 0, 37, 1, ('path', ['corner_se', 'avenue_s', 'street_se', 'st_door'], 'run', 'hold')),
-                 ('plaza', 90, 38, 1, ('hold',)), ('street_ne', 270, 16, 1, ('throw', 'st_door', ['street_ne'])), ('avenue_s', 0, 11, 1, ('path', ['avenue_s', 'east_mid'], 'walk', 'hold')),
-                 ('corner_ne', 180, 12, 1, ('rush', ['corner_ne', 'street_e', 'st_door']))])
-    def_mission('def2', 2, 13, 'shop_in', 'Keep the shopkeeper alive until the street is clear.',
-                ('URBAN: DEFEND TARGET 2', '', 'A shopkeeper witnessed a shooting.', 'The shooters are back to finish the', 'job. Hold the shop with him.',
-                 '',
-                 'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-                 'Threats: three gunmen: one with an', 'AK-103 from the west street, one', 'with a Desert Eagle rushing from the',
-                 'east and one with case bombs.'),
-                [('street_w', 90, 3, 1, ('path', ['street_w', 'street_sw', 'shop_door'], 'walk', 'hold')), ('street_se', 270, 34, 1, ('rush', ['street_se', 'shop_door'])),
-                 ('plaza_w', 180, 35, 1, ('hold',)), ('plaza_e', 180, 38, 1, ('path', ['plaza_e', 'shop_door'], 'run', 'hold')), ('corner_sw', 90, 16, 1, ('throw', 'shop_door', ['street_sw'])),
-                 ('avenue_s', 270, 37, 1, ('hold',)), ('east_mid', 180, 12, 1, ('rush', ['east_mid', 'street_se', 'shop_in']))])
+    def_mission('def', 1, 18, 'st_in', 'st_in', 270, 9, 'Keep the mayor alive until the attackers are down.',
+                ('URBAN: DEFEND TARGET',
+                 'The mayor, in a red blouse, is in the police station. A gang that wants her dead '
+                 'holds the streets, and some of them will come looking. Keep her with you, clear '
+                 'the town and stop them all.'),
+                [('street_n', 180, 17, 1, ('hold',), dict(one_weapon=True)),
+                 ('corner_se', 0, 37, 1, ('path', ['corner_se', 'avenue_s', 'street_se', 'st_door'], 'walk', 'hold'), dict(delay=45)),
+                 ('flats_in', 90, 38, 1, ('hold',)), ('shop_back', 0, 11, 1, ('hold',))])
+    def_mission('def2', 2, 13, 'shop_in', 'shop_back', 90, 26, 'Keep the shopkeeper alive until the street is clear.',
+                ('URBAN: DEFEND TARGET 2',
+                 'A shopkeeper in a green suit witnessed a shooting. Tonight the shooters are back '
+                 'in the streets to finish the job, and one of them will come to the shop. He '
+                 'follows you: keep him alive until they are all down.'),
+                [('street_w', 90, 28, 1, ('hold',)), ('corner_se', 270, 34, 1, ('hold',)),
+                 ('st_in', 180, 38, 1, ('hold',)), ('east_mid', 180, 12, 1, ('path', ['east_mid', 'street_se', 'shop_in'], 'walk', 'hold'), dict(delay=50))])
 
-    def kt_mission(base, sky, ttype, tspot, tbeh, text, lines, guards, player_spot='s_gate', ptype=1):
+    def kt_mission(base, sky, ttype, tspot, tbeh, text, story, guards, player_spot, yaw, ptype, mates=(), one=False, post=None):
         ms = Mission(m, base, 'kill the target', sky=sky)
-        ms.brief(*lines)
+        ms.story(*story)
         c = Cast(ms)
-        if ttype == 10: ms.player_type = 27  # a machine gun against the robot
-        ms.patrol('pl', [player_spot, 'plaza', tspot], 'walk')
-        ms.human('player', player_spot, 0, c.prof(ptype, 0), 'pl_0', player=True)
-        t = c.add(tspot, 180, ttype, 1, tbeh, label='target')
-        for g in guards: c.add(*g)
+        if post:  # the team takes up a post and lets the target walk into its fire
+            ms.hold_ground = ms.player_post = True
+            ms.player_yaw = post[1]
+            ms.patrol('pl', [player_spot] + post[0], 'walk')
+        else:
+            ms.patrol('pl', [player_spot, 'plaza', tspot], 'walk')
+        ms.human('player', player_spot, yaw, c.prof(ptype, 0), 'pl_0', player=True)
+        x, y, z = m.spots[player_spot]
+        for i, (t, at) in enumerate(mates):
+            c.add(at, yaw, t, 0, ('follow', 'player'), label='mate%d' % i)
+        t = c.add(tspot, 180, ttype, 1, tbeh, label='target', one_weapon=one)
+        for g in guards: c.add(*g[:5], **g[5] if len(g) > 5 else {})
         kill_target(ms, c, t, text)
         finish(ms, c); ms.write()
 
     kt_mission('kt', 3, 12, 'plaza_n', ('patrol', ['plaza_n', 'plaza_w', 'street_nw']), 'Kill the gang leader in the plaza.',
-               ('URBAN: KILL THE TARGET', '', 'The gang leader holds court in the', 'plaza. He has a yellow shirt and a', 'Desert Eagle. Take him out.',
-                '',
-                'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-                'Threats: a bodyguard with a SCAR-H', 'rifle who follows him; a man on the', 'flats with an AKS-74U and case bombs;',
-                'a man with a pistol in the north-', 'east street.'),
-               [((20, 90, 2), 180, 26, 1, ('follow', 'target')), ((-20, 90, 2), 180, 35, 1, ('follow', 'target')), ('street_ne', 200, 37, 1, ('hold',)),
-                ('street_nw', 180, 38, 1, ('watch',)), ('flats_up2', 180, 17, 1, ('watch',))])
+               ('URBAN: KILL THE TARGET',
+                'The gang leader holds court in the plaza, in a light-blue shirt with a Desert Eagle. '
+                'Come up from the south-west corner of the town and take him out.'),
+               [((20, 90, 2), 180, 37, 1, ('follow', 'target')), ('street_ne', 200, 37, 1, ('hold',)),
+                ('flats_up2', 180, 17, 1, ('watch',), dict(one_weapon=True))], 'corner_sw', 0, 26)
     kt_mission('kt2', 4, 39, 'flats_in', ('hold',), 'Kill the arms buyer in the flats.',
-               ('URBAN: KILL THE TARGET 2', '', 'An arms buyer waits on the ground', 'floor of the flats in the north-', 'west. Go in and get him. He is armed',
-                'like you.', '',
-                'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-                'Threats: a machine gunner at the', 'door, a man with a silenced SMG and', 'one with an AK-103 in the street.'),
-               [('flats_door', 0, 27, 1, ('watch',)),
-                ('street_nw', 90, 2, 1, ('patrol', ['street_nw', 'west_mid'])), ('corner_nw', 90, 3, 1, ('hold',))])
-    kt_mission('kt3', 1, 16, 'shop_back', ('hold',), 'Kill the bomb maker in the back of the shop.',
-               ('URBAN: KILL THE TARGET 3', '', 'A bomb maker hides in the back of', 'the shop south of the plaza.', 'He throws case bombs. Kill him.',
-                '',
-                'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', '',
-                'Threats: a guard with a pistol in', 'the shop, lookouts with a pistol and', 'an SMG in the street and the plaza.'),
-               [('shop_in', 0, 34, 1, ('watch',)), ('street_se', 270, 16, 1, ('throw', 'shop_door', ['street_se'])), ('street_sw', 90, 37, 1, ('hold',)),
-                ('plaza', 180, 38, 1, ('patrol', ['plaza', 'plaza_e']))], player_spot='street_n', ptype=8)
-    kt_mission('kt4', 5, 10, 'street_e', ('patrol', ['street_e', 'corner_ne', 'street_ne', 'east_mid']), 'Destroy the robot walking the east street.',
-               ('URBAN: KILL THE TARGET 4', '', 'A stolen police robot patrols the', 'east street. Pistol rounds do', 'little against it.', '',
-                'You carry an M249 machine gun and a', 'Desert Eagle.', '',
-                'Threats: the robot, with a machine', 'gun, and a minder with a pistol at', 'the station door.'),
-               [('st_door', 90, 11, 1, ('hold',)), ('street_ne', 270, 12, 1, ('watch',))], player_spot='street_w', ptype=9)
+               ('URBAN: KILL THE TARGET 2',
+                'An arms buyer in a tan shirt and dark glasses waits on the ground floor of the flats '
+                'in the north-west. Go in and get him. He is armed like a soldier.'),
+               [('flats_door', 0, 12, 1, ('watch',)), ('street_nw', 90, 38, 1, ('patrol', ['street_nw', 'west_mid'])),
+                ('avenue_n', 90, 11, 1, ('hold',))], 'street_e', 0, 3)
+    kt_mission('kt3', 1, 37, 'shop_back', ('hold',), 'Kill the bomb maker in the back of the shop.',
+               ('URBAN: KILL THE TARGET 3',
+                'A bomb maker in a brown suit works in the back of the shop south of the plaza, a '
+                'pistol at hand, and his men watch the shop and the square. Kill him there.'),
+               [('shop_in', 0, 34, 1, ('watch',)), ('street_sw', 90, 37, 1, ('hold',)), ('plaza', 180, 38, 1, ('patrol', ['plaza', 'plaza_e']))],
+               'corner_ne', 180, 5)
+    kt_mission('kt4', 5, 10, 'plaza_n', ('hold',), 'Destroy the robot in the plaza.',
+               ('URBAN: KILL THE TARGET 4',
+                'A stolen police robot guards the plaza with an SMG. It shrugs off a lot of fire: six '
+                'machine gunners come with you. Go in together from the south-east and hit it '
+                'from every side at once.'),
+               [('flats_in', 90, 11, 1, ('hold',)), ('st_in', 270, 12, 1, ('hold',))], 'corner_se', 270, 27,
+               mates=[(27, (370 - dx, -370 + dz, 0)) for dx, dz in ((0, 15), (15, 15), (0, 30), (15, 30), (0, 45), (15, 45))], one=True,
+               post=([(130, -370), 'street_se', 'plaza_e', 'plaza', 'plaza_n', 'plaza_w'], 0))
 
     ms = Mission(m, 'cap', 'capture', sky=2)
-    ms.brief('URBAN: CAPTURE', '',
-             'The gang keeps its ledger in a case', 'in the police station they took.', 'Take it to the bus shelter by the',
-             'plaza. Keep a hand free to pick it', 'up.', '', 'Threats: gang members in and', 'around the station.')
+    ms.story('URBAN: CAPTURE',
+             'The gang hid its ledger in a case in the back of the shop south of the plaza. Slip '
+             'in by the shop\'s east door, take the case with your free hand and bring it to the '
+             'bus shelter by the plaza. Gang members hold the police station and the flats.')
     c = Cast(ms)
-    ms.patrol('pl', ['s_gate', 'street_se', 'east_mid', 'st_door', 'st_in', 'st_back', 'st_in', 'st_door', 'street_ne'], 'walk')
-    ms.human('player', 's_gate', 0, c.prof(1, 0), 'pl_0', player=True, one_weapon=True)
-    for sp, t, b in (('st_in', 17, ('hold',)), ('st_back', 12, ('watch',)), ('street_e', 38, ('patrol', ['street_e', 'corner_se'])), ('plaza_e', 11, ('hold',)),
-                     ('street_ne', 35, ('watch',)), ('avenue_s', 16, ('throw', 'street_se', ['avenue_s']))):
-        c.add(sp, 180, t, 1, b)
-    capture(ms, c, 'player', 'st_back', (104, 150, 0), 'Carry the case from the station to the bus shelter.')
+    ms.hold_ground = True  # straight to the case and on to the shelter
+    ms.patrol('pl', ['corner_sw', (100, -370), (100, -290), (-55, -290, 2), (100, -290), 'street_se', 'east_mid', (104, 150, 0)], 'walk')
+    ms.human('player', 'corner_sw', 90, c.prof(7, 0), 'pl_0', player=True)
+    for sp, yaw, t, b in (('st_in', 0, 11, ('hold',)), ('flats_up', 0, 35, ('hold',)), ('flats_in', 180, 38, ('hold',)),
+                          ('st_back', 0, 12, ('hold',))):
+        c.add(sp, yaw, t, 1, b)
+    capture(ms, c, 'player', 'shop_back', (104, 150, 0), 'Carry the case from the shop to the bus shelter.')
     finish(ms, c); ms.write()
 
     ms = Mission(m, 'demo', 'demo', pictures=())
@@ -165,6 +170,6 @@ def build():
     ms.human('player', 'st_door', 270, c.prof(9, 0), 'pl_0', player=True)
     for sp, t in (('st_in', 14), ('east_mid', 14), ('street_ne', 14), ('avenue_s', 9)):
         c.add(sp, 270, t, 0, ('path', [sp, 'plaza_e'], 'walk', 'watch'))
-    for sp, t in (('plaza_w', 17), ('west_mid', 38), ('street_nw', 37), ('street_sw', 35), ('flats_door', 12)):
+    for sp, t in (('plaza_w', 5), ('west_mid', 38), ('street_nw', 37), ('street_sw', 35), ('flats_door', 12)):
         c.add(sp, 90, t, 1, ('path', [sp, 'plaza_w'], 'walk', 'watch'))
     finish(ms, c); ms.write()

@@ -37,31 +37,28 @@ def build():
     for k, v in sp.items(): m.spot(k, v[0], v[1], v[2] if len(v) > 2 else 0)
     m.write()
 
-    ms = Mission(m, 'ext', 'extermination', sky=3)
-    ms.brief('DUEL EXTERMINATION', '',
-             'One on one. Your opponent starts on', 'the north stand with a sniper rifle', 'and a pistol; you have the same.', '',
-             'The pillars and the centre wall are', 'the only cover. Do not stand still.', '', 'Threats: one skilled marksman.')
+    ms = Mission(m, 'ext', 'extermination', sky=1)
+    ms.story('DUEL EXTERMINATION',
+             'Two against one. A pair of marksmen wait on the north stand and will come for you '
+             'when they are ready. You start on the south stand with a sniper rifle. The pillars '
+             'and the centre wall are the only cover: do not stand still.')
     c = Cast(ms)
-    ms.player_type = 1  # the same rifle and pistol as the opponent's
     ms.patrol('pl', ['s_stand', 's_w', 'mid_w', 'n_w', 'n_stand', 'n_e', 'mid_e', 's_e'], 'walk')
     ms.human('player', 's_stand', 0, c.prof(1, 0), 'pl_0', player=True)
-    c.add('n_stand', 180, 1, 1, ('patrol', ['n_stand', 'n_e', 'mid_e', 'n_mid', 'n_w']))
-    extermination(ms, c, 'One opponent, on the north stand.')
+    c.add('n_stand', 180, 2, 1, ('patrol', ['n_stand', 'n_e', 'mid_e', 'n_mid', 'n_w']), delay=20)
+    c.add((40, 230, 15), 180, 37, 1, ('patrol', ['n_w', 'mid_w', 's_w', 'mid_w']), delay=30)
+    extermination(ms, c, 'Two marksmen, on the north stand.')
     finish(ms, c); ms.write()
 
-    ms = Mission(m, 'ext2', 'extermination', sky=1)
-    ms.brief('DUEL EXTERMINATION 2', '',
-             'One against one. A crack shot with a', 'silenced SMG will rush you from the', 'north end.',
-             '',
-             'You carry a scoped G36 rifle and a', 'Desert Eagle pistol.', 'A machine gun lies in the middle of',
-             'the arena, behind the centre wall.', '',
-             'Threats: one fast attacker.')
+    ms = Mission(m, 'ext2', 'extermination', sky=5)
+    ms.story('DUEL EXTERMINATION 2',
+             'Two against one. Two gunmen will rush you from the north end once the sun is down, '
+             'one after the other. A machine gun lies behind the centre wall.')
     c = Cast(ms)
-    ms.patrol('pl', ['s_stand', 's_mid', 'mid_w', 'n_w', 'n_mid', 'mid_e', 's_e'], 'walk')
-    ms.human('player', 's_stand', 0, c.prof(26, 0), 'pl_0', player=True)
+    ms.patrol('pl', [(-100, -230, 15), 's_e', 's_mid', 'mid_w', 'n_w', 'n_mid', 'mid_e', 's_e'], 'walk')
+    ms.human('player', (-100, -230, 15), 0, c.prof(26, 0), 'pl_0', player=True)
     ms.weapon((0, -14), 12, 200)
-    c.add('n_stand', 180, 42, 1, ('rush', ['n_stand', 'n_w', 'mid_w', 's_w']))
-    c.add('n_e', 180, 27, 1, ('rush', ['n_e', 'mid_e', 's_e']))
-    c.add('n_w', 180, 38, 1, ('path', ['n_w', 'n_mid', 's_mid'], 'run', 'hold'))
+    c.add('n_stand', 180, 37, 1, ('rush', ['n_stand', 'n_w', 'mid_w', 's_w']), delay=15)
+    c.add('n_e', 180, 35, 1, ('rush', ['n_e', 'mid_e', 's_e']), delay=40)
     extermination(ms, c)
     finish(ms, c); ms.write()

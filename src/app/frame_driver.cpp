@@ -1,6 +1,7 @@
 #include "app/frame_driver.h"
 
 #include "flow/game_states.h"
+#include "platform/gamepad.h"
 #include "render/frame.h"
 #include "shell/keys.h"
 #include "shell/messages.h"
@@ -13,6 +14,8 @@ void draw_if_due() {
 }
 
 void run_frame() {
+  // A pad looks around in a mission and points in the menus.
+  gamepad_use_screen(game_state == GAME_MISSION ? PAD_MISSION : PAD_MENUS);
   read_keyboard();
   update_game_state();
   tick_messages();

@@ -13,10 +13,12 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "render/screen_layout.h"
 #include "resources/block_buffers.h"
 #include "resources/device_slots.h"
 #include "shell/messages.h"
 #include "shell/options.h"
+#include "shell/pad_layout.h"
 #include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
@@ -54,7 +56,7 @@ bool start_up() {
     release_device();
     return false;
   }
-  create_font(0, 18);
+  create_font(0, TEXT_FONT_HEIGHT);
   load_fixed_models();
   start_sound(main_window);
   find_addons();
@@ -62,6 +64,7 @@ bool start_up() {
   addon_mode = 0;
   other_list_top = 0;
   input_show_cursor(false);
+  start_pads();
   clear_messages();
   hud_mode = 0;
   show_own_body = 0;
@@ -71,6 +74,7 @@ bool start_up() {
 
 void shut_down() {
   input_show_cursor(true);
+  stop_pads();
   stop_sound();
   release_models();
   release_block_buffers();

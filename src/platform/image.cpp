@@ -219,8 +219,12 @@ class JpegWalk {
     for (int i = 0; i < count; ++i) {
       const int id = byte();
       selectors[i] = byte();
+      // A selector names one component: the first of its id (a frame may give two one id).
       for (int c = 0; c < component_count_; ++c)
-        if (components_[c].id == id) used[used_count++] = components_[c];
+        if (components_[c].id == id) {
+          used[used_count++] = components_[c];
+          break;
+        }
     }
     const int first = byte();
     byte();  // last coefficient

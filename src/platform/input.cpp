@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gamepad.h"
 #include "platform/sdl_window.h"
 
 namespace {
@@ -131,6 +132,17 @@ static void set_relative(bool on) {
 
 void (*input_snapshot_hook)(const uint8_t keys[256]) = nullptr;
 
+// The pads hold their keys in the same snapshot, and their look stick moves the pointer as the
+// mouse does, before anyone (a recorder included) sees either.
+static void add_pad_input(uint8_t* keys) {
+  int dx = 0, dy = 0;
+  gamepad_read(keys, &dx, &dy);
+  if (dx == 0 && dy == 0) return;
+  pointer_x += (float)dx;
+  pointer_y += (float)dy;
+  keep_pointer_on_picture();
+}
+
 void input_read_keys(uint8_t out[256]) {
   std::memset(out, 0, 256);
   if (scripted) {
@@ -140,6 +152,7 @@ void input_read_keys(uint8_t out[256]) {
     ++snapshots;
     if (relative && snapshots - last_recentre > RECENTRE_GRACE) set_relative(false);
   }
+  add_pad_input(out);
   add_either_side(out);
   if (input_snapshot_hook) input_snapshot_hook(out);
 }
@@ -176,6 +189,7 @@ void input_show_cursor(bool show) {
 bool input_cursor_shown() { return cursor_shown; }
 
 void input_handle_event(const SDL_Event& event) {
+  gamepad_handle_event(event);  // pads count with scripted input too: runners script virtual ones
   if (scripted) return;
   if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
     if (!scancodes_mapped) map_scancodes();

@@ -9,6 +9,8 @@
 SDL_Window* sdl_game_window();
 // The window code hands every event to input before it decides what the event means.
 void input_handle_event(const SDL_Event& event);
+// Input hands the pad code every event: pads plugged in or out, presses shorter than a frame.
+void gamepad_handle_event(const SDL_Event& event);
 // Where the picture lies in the game window: the window's size in window coordinates, its
 // drawable's in pixels, and the rectangle of the drawable the picture is shown in (the filter's).
 // Without a window, a 640 x 480 one showing the picture whole.

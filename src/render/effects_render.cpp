@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "render/model_render.h"
+#include "render/screen_layout.h"
 #include "shell/messages.h"
 #include "state/camera.h"
 #include "world/vector_math.h"
@@ -234,6 +235,8 @@ void draw_messages() {
 void draw_caption() {
   const char* line = caption_text();
   if (!line) return;
-  draw_font_text_centered(line, 1, 641, 341, argb(caption_shadow_alpha(), 0, 0, 0), 0);
-  draw_font_text_centered(line, 0, 640, 340, argb(caption_text_alpha(), 255, 255, 255), 0);
+  draw_font_text_centered(line, 1, PICTURE_WIDTH + 1, CAPTION_TOP + 1,
+                          argb(caption_shadow_alpha(), 0, 0, 0), 0);
+  draw_font_text_centered(line, 0, PICTURE_WIDTH, CAPTION_TOP,
+                          argb(caption_text_alpha(), 255, 255, 255), 0);
 }

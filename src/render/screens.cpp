@@ -8,6 +8,7 @@
 #include "flow/objectives.h"
 #include "platform/input.h"
 #include "render/effects_render.h"
+#include "render/screen_layout.h"
 #include "shell/keys.h"
 #include "shell/settings.h"
 
@@ -26,7 +27,7 @@ void fill_screen(int r, int g, int b, int a) { fill_rect(0, 0, 640, 480, r, g, b
 // The title picture, faint, under a dark panel: the ground of the briefing and result screens.
 void draw_faint_title() {
   draw_picture(0, 0, 640, 480, 100, TITLE_PICTURE);
-  fill_rect(10, 10, 630, 470, 0, 0, 0, 180);
+  fill_rect(SCREEN_PANEL_LEFT, SCREEN_PANEL_TOP, SCREEN_PANEL_RIGHT, SCREEN_PANEL_BOTTOM, 0, 0, 0, 180);
 }
 
 // The word at the top of a screen flickers with a 25-frame period.
@@ -40,10 +41,10 @@ void draw_list_rows(int n) {
   for (int k = 0; k < LIST_ROWS && list_top + k < n; ++k) {
     int row = list_top + k;
     const char* text = mission_list_name(addon_mode, row);
-    float y = static_cast<float>(170 + 30 * k);
-    draw_text(text, GLYPH_SHEET, 281, y + 1, 20, 25, SHADOW);
-    draw_text(text, GLYPH_SHEET, 280, y, 20, 25, row == selected_mission ? ROW_UNDER_POINTER
-                                                                         : ROW_COLOUR);
+    float y = static_cast<float>(LIST_ROW_TOP + LIST_ROW_STEP * k);
+    draw_text(text, GLYPH_SHEET, LIST_TEXT_X + LIST_SHADOW_DX, y + 1, LIST_CELL_W, LIST_CELL_H, SHADOW);
+    draw_text(text, GLYPH_SHEET, LIST_TEXT_X, y, LIST_CELL_W, LIST_CELL_H,
+              row == selected_mission ? ROW_UNDER_POINTER : ROW_COLOUR);
   }
 }
 
@@ -59,7 +60,7 @@ void draw_button(const char* text, float x, float y, float w, float h, int zone,
 }
 
 void draw_scroll_bar() {
-  fill_rect(620, 140, 640, 440, 160, 160, 160, 80);
+  fill_rect(LIST_SCROLL_BAR_LEFT, 140, 640, 440, 160, 160, 160, 80);
   if (thumb_length <= 0) return;
   int r = 200, g = 200, b = 40;
   if (thumb_drag == 1) r = 200, g = 60, b = 40;
@@ -119,12 +120,14 @@ void draw_briefing_screen() {
   draw_text_centered("BRIEFING", GLYPH_SHEET, 0, 640, 30, 60, 40, argb(flicker_alpha(), 240, 220, 20));
   draw_text_centered(briefing_title(), GLYPH_SHEET, 0, 640, 90, 18, 24, argb(255, 255, 100, 20));
   const char* begin = "LEFT CLICK TO BEGIN";
-  draw_text(begin, GLYPH_SHEET, 250, 430, 18, 24, argb(255, 250, 250, 250));
+  draw_text(begin, GLYPH_SHEET, BRIEFING_PROMPT_X, BRIEFING_PROMPT_Y, BRIEFING_PROMPT_W,
+            BRIEFING_PROMPT_H, argb(255, 250, 250, 250));
   // The echo grows out of the words and fades over 30 frames.
-  int m = frame_count % 30;
-  draw_text(begin, GLYPH_SHEET, 250 - 1.71f * m, 430 - 0.5f * m, 18 + 0.18f * m,
-            static_cast<float>(24 + m), argb(180 - 6 * m, 250, 250, 250));
-  draw_font_text(briefing_text, 230, 180, WHITE, 0);
+  int m = frame_count % BRIEFING_ECHO_FRAMES;
+  draw_text(begin, GLYPH_SHEET, BRIEFING_PROMPT_X + BRIEFING_ECHO_DX * m,
+            BRIEFING_PROMPT_Y + BRIEFING_ECHO_DY * m, BRIEFING_PROMPT_W + BRIEFING_ECHO_DW * m,
+            BRIEFING_PROMPT_H + BRIEFING_ECHO_DH * m, argb(180 - 6 * m, 250, 250, 250));
+  draw_font_text(briefing_text, BRIEFING_TEXT_LEFT, BRIEFING_TEXT_TOP, WHITE, 0);
   if (briefing_two_images == 1) {
     draw_picture(40, 130, 200, 280, 240, BRIEFING_PICTURE_SLOT);
     draw_picture(40, 300, 200, 450, 240, BRIEFING_SECOND_PICTURE_SLOT);

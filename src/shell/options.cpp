@@ -13,6 +13,12 @@
 
 namespace {
 
+// A pad button option: which control does the action, by its word.
+constexpr OptionSpec pad_button(const char* name, size_t field, const char* fallback,
+                                const char* help) {
+  return {name, OPTION_WORD, 0, 0, 0, PAD_BUTTON_WORDS, fallback, field, "Gamepad buttons", help};
+}
+
 // name, type, low, high, step, words, default, field, heading, help
 const OptionSpec OPTION_ROWS[] = {
     {"sound_volume", OPTION_INTEGER, 0, 100, 1, "", "100", offsetof(GameOptions, sound_volume),
@@ -26,6 +32,53 @@ const OptionSpec OPTION_ROWS[] = {
     {"render_scale", OPTION_INTEGER_OR_WORD, 1, 4, 1, "native", "1",
      offsetof(GameOptions, render_scale), "Display",
      "Drawn at this multiple of 640 x 480 (native: the screen's size)"},
+    {"pad", OPTION_SWITCH, 0, 0, 0, "", "on", offsetof(GameOptions, pad), "Gamepad",
+     "Read game controllers (off: the keyboard and the mouse only)"},
+    {"pad_swap_sticks", OPTION_SWITCH, 0, 0, 0, "", "off", offsetof(GameOptions, pad_swap_sticks),
+     "Gamepad", "Move with the right stick and look with the left one"},
+    {"pad_move_dead_zone", OPTION_INTEGER, 0, 90, 1, "", "20",
+     offsetof(GameOptions, pad_move_dead_zone), "Gamepad",
+     "Percent of the move stick's travel that does nothing"},
+    {"pad_look_dead_zone", OPTION_INTEGER, 0, 90, 1, "", "15",
+     offsetof(GameOptions, pad_look_dead_zone), "Gamepad",
+     "Percent of the look stick's travel that does nothing"},
+    {"pad_walk_below", OPTION_INTEGER, 0, 100, 1, "", "65", offsetof(GameOptions, pad_walk_below),
+     "Gamepad", "The move stick pushed less than this percent walks (0: never)"},
+    {"pad_look_speed", OPTION_INTEGER, 1, 100, 1, "", "16", offsetof(GameOptions, pad_look_speed),
+     "Gamepad", "Turning, look stick all the way: as mouse pixels a frame"},
+    {"pad_look_curve", OPTION_DECIMAL, 1, 4, 0.1, "", "2", offsetof(GameOptions, pad_look_curve),
+     "Gamepad", "1: speed grows with the push; higher: finer aim near the middle"},
+    {"pad_pointer_speed", OPTION_INTEGER, 1, 60, 1, "", "12",
+     offsetof(GameOptions, pad_pointer_speed), "Gamepad",
+     "Menus: pointer pixels a frame, the move stick all the way"},
+    pad_button("pad_look_up", offsetof(GameOptions, pad_look_up), "dpad_up",
+               "Look up"),
+    pad_button("pad_look_down", offsetof(GameOptions, pad_look_down), "dpad_down", "Look down"),
+    pad_button("pad_turn_left", offsetof(GameOptions, pad_turn_left), "dpad_left", "Turn left"),
+    pad_button("pad_turn_right", offsetof(GameOptions, pad_turn_right), "dpad_right", "Turn right"),
+    pad_button("pad_walk", offsetof(GameOptions, pad_walk), "none",
+               "Walk while held (the move stick walks when pushed part way)"),
+    pad_button("pad_jump", offsetof(GameOptions, pad_jump), "a", "Jump"),
+    pad_button("pad_reload", offsetof(GameOptions, pad_reload), "x", "Reload"),
+    pad_button("pad_drop", offsetof(GameOptions, pad_drop), "b", "Drop the weapon"),
+    pad_button("pad_zoom", offsetof(GameOptions, pad_zoom), "left_trigger", "Zoom"),
+    pad_button("pad_fire_mode", offsetof(GameOptions, pad_fire_mode), "right_stick",
+               "Change the fire mode"),
+    pad_button("pad_switch_weapon", offsetof(GameOptions, pad_switch_weapon), "y",
+               "Switch weapons"),
+    pad_button("pad_weapon_slot0", offsetof(GameOptions, pad_weapon_slot0), "left_shoulder",
+               "Weapon slot 1"),
+    pad_button("pad_weapon_slot1", offsetof(GameOptions, pad_weapon_slot1), "right_shoulder",
+               "Weapon slot 2"),
+    pad_button("pad_fire", offsetof(GameOptions, pad_fire), "right_trigger", "Fire"),
+    pad_button("pad_restart", offsetof(GameOptions, pad_restart), "back",
+               "Start the mission again (F12)"),
+    pad_button("pad_leave", offsetof(GameOptions, pad_leave), "start",
+               "Leave, as Escape does, in a mission and in the menus"),
+    pad_button("pad_menu_click", offsetof(GameOptions, pad_menu_click), "a",
+               "Menus: click where the pointer is"),
+    pad_button("pad_menu_back", offsetof(GameOptions, pad_menu_back), "b",
+               "Menus: back, as Escape does"),
 };
 
 GameOptions default_options() {
@@ -219,6 +272,11 @@ void read_assignment(const Reading& r, int line, const LineParts& p, void* value
 void report_to_stderr(const char* message, void*) { std::fprintf(stderr, "%s\n", message); }
 
 }  // namespace
+
+const char PAD_BUTTON_WORDS[] =
+    "a|b|x|y|back|start|left_stick|right_stick|left_shoulder|right_shoulder|dpad_up|dpad_down|"
+    "dpad_left|dpad_right|misc|paddle1|paddle2|paddle3|paddle4|touchpad|left_trigger|"
+    "right_trigger|none";
 
 const OptionTable option_table = {OPTION_ROWS, (int)(sizeof OPTION_ROWS / sizeof OPTION_ROWS[0])};
 GameOptions game_options = default_options();

@@ -51,7 +51,22 @@ struct GameOptions {
   int window_scale;  // 1 .. 8, or option_word_value(0) for "auto"
   int scale_filter;  // 0 linear, 1 nearest, 2 integer
   int render_scale;  // 1 .. 4, or option_word_value(0) for "native"
+  // Game controllers. A button option holds the place of its word in PAD_BUTTON_WORDS: a
+  // PadControl, or PAD_NO_BUTTON for "none". Percentages are of a stick's travel.
+  int pad;
+  int pad_swap_sticks;
+  int pad_move_dead_zone, pad_look_dead_zone, pad_walk_below;
+  int pad_look_speed;      // pointer pixels a frame, the look stick all the way
+  float pad_look_curve;
+  int pad_pointer_speed;   // pixels a frame in the menus, the move stick all the way
+  int pad_look_up, pad_look_down, pad_turn_left, pad_turn_right, pad_walk, pad_jump, pad_reload,
+      pad_drop, pad_zoom, pad_fire_mode, pad_switch_weapon, pad_weapon_slot0, pad_weapon_slot1,
+      pad_fire;
+  int pad_restart, pad_leave, pad_menu_click, pad_menu_back;
 };
+// The words of a pad button option: the pad's controls in their own order, then "none".
+extern const char PAD_BUTTON_WORDS[];
+constexpr int PAD_NO_BUTTON = 22;
 extern GameOptions game_options;
 extern const OptionTable option_table;
 

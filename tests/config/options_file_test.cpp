@@ -222,6 +222,10 @@ TEST(OptionsReadme, TableMatchesTheOptionTable) {
     heading = row.heading;
     char accepted[256];
     describe_option_values(row, accepted, sizeof accepted);
+    // A long list of words that the row above has too is written out once.
+    bool same_words = i > 0 && row.type == option_table.rows[i - 1].type &&
+                      std::string(row.words) == option_table.rows[i - 1].words;
+    if (same_words && option_word_count(row) > 4) std::snprintf(accepted, sizeof accepted, "as above");
     expected += std::string("| `") + row.name + "` | " + accepted + " | `" + row.fallback + "` | " +
                 row.help + " |\n";
   }

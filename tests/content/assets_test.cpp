@@ -255,8 +255,9 @@ TEST(ContentPack, CharacterPiecesFitTogether) {
   }
 }
 
-// Weapons point along -z from the grip, and drawn at their model_scale they reach the muzzle the
-// weapon table fires from.
+// Weapons point along -z from the grip, and drawn at their model_scale they reach toward the
+// muzzle the weapon table fires from: the short ones all the way, the long ones, drawn shorter so
+// they turn inside the heads-up panel, at least 40% of the way; none past it.
 TEST(ContentPack, WeaponsReachTheirMuzzles) {
   for (int w = 1; w < WEAPON_COUNT; ++w) {
     const WeaponSpec& s = weapon_spec(w);
@@ -266,7 +267,8 @@ TEST(ContentPack, WeaponsReachTheirMuzzles) {
     Bounds b = bounds_of(load_mesh(FIXED_MODEL_PATHS[s.model]));
     const float scale = s.model_scale * 0.01f;
     const float muzzle = (s.muzzle_offset[2] - s.hold_offset[2]) * 0.01f;
-    EXPECT_NEAR(-b.lo[2] * scale, muzzle, 0.06f) << weapon_name(w);
+    EXPECT_LE(-b.lo[2] * scale, muzzle + 0.06f) << weapon_name(w);
+    EXPECT_GE(-b.lo[2] * scale, muzzle * 0.4f) << weapon_name(w);
   }
 }
 

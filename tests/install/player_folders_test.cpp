@@ -153,6 +153,11 @@ TEST_F(PlayerFoldersTest, SettingsAreCopiedOnceAndNeverReplaced) {
   EXPECT_EQ(read_text(config() / "config.dat"), "the player's keys");
   EXPECT_EQ(read_text(run() / "config.dat"), "the player's keys");
   EXPECT_EQ(read_text(run() / "veltrane.ini"), "scale = 2\n");
+  // Mappings for the player's own pads, kept beside the settings, reach the game as well.
+  EXPECT_FALSE(fs::exists(fs::symlink_status(run() / "gamecontrollerdb.txt")));
+  write_text(config() / "gamecontrollerdb.txt", "# my pads\n");
+  prepare();
+  EXPECT_EQ(fs::read_symlink(run() / "gamecontrollerdb.txt"), config() / "gamecontrollerdb.txt");
   for (const fs::directory_entry& e : fs::directory_iterator(config()))
     EXPECT_EQ(e.path().filename().string().rfind(".veltrane", 0), std::string::npos)
         << "left behind: " << e.path();

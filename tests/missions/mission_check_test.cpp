@@ -222,7 +222,7 @@ TEST(MissionCheck, EverySampleAddonLoadsAndStands) {
   sort_addons();
   std::set<std::string> names;
   for (int i = 0; i < addon_count; ++i) names.insert(addon_names[i]);
-  for (const char* mine : {"HARBOUR NIGHT", "MOUNTAIN TEMPLE (JP)", "Rooftops"})
+  for (const char* mine : {"HARBOUR NIGHT", "YAMADERA (JP)", "Rooftops"})
     EXPECT_TRUE(names.count(mine)) << mine;
   for (int i = 0; i < addon_count; ++i) {
     std::string what = addon_paths[i];
@@ -248,7 +248,7 @@ TEST(MissionCheck, EverySampleAddonLoadsAndStands) {
         drums += map_points[p].kind == POINT_ARTICLE && map_points[p].param1 == ARTICLE_ADDON_KIND;
       EXPECT_EQ(drums, 3);
     }
-    if (name == "MOUNTAIN TEMPLE (JP)") {
+    if (name == "YAMADERA (JP)") {
       // The briefing and the messages are CP932: the title word and the first message begin with
       // the double-byte codes of their first two kanji.
       EXPECT_EQ(std::string(briefing_text).substr(0, 4), "\x8e\x52\x8e\x9b");

@@ -2,12 +2,14 @@
 // it, as the runner's autoplay does), seeded, on the content pack forge writes for this process.
 // No run may fault in its first 3,000 frames; since every mission is also won by leaving no enemy
 // standing, every one reaches a result within 20,000 frames. The demo scenes behind the mission
-// select still have both sides on their feet at frame 1,500.
+// select still have both sides on their feet at frame 1,500. A hostage struck down loses the
+// mission.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "pack_fixture.h"
 #include "ai/ai_pass.h"
@@ -20,6 +22,7 @@
 #include "shell/process.h"
 #include "shell/random.h"
 #include "shell/settings.h"
+#include "state/map_points.h"
 #include "world/collision.h"
 
 namespace {
@@ -86,6 +89,44 @@ TEST(Playability, EveryMissionReachesAResultUnderAutoplay) {
                 o.frames);
     EXPECT_NE(o.result, RESULT_RUNNING) << what << ": no result in " << RESULT_WITHIN << " frames";
   }
+}
+
+// In every mission of hostages, each hostage is on the player's side from the start (never a
+// threat to be shot down for a win), and a hostage struck down loses the mission.
+TEST(Playability, AHostageStruckDownLosesTheMission) {
+  InPack in_pack;
+  int missions_with_hostages = 0;
+  for (int row = 0; row < BUILTIN_MISSION_COUNT; ++row) {
+    std::string what = std::string(missions[row].title);
+    running = 1;
+    ASSERT_TRUE(start_mission_directly(0, row)) << what;
+    // A hostage is a character whose first route point a release step turns into a walk.
+    std::vector<int> hostages;
+    for (int r = 0; r < map_point_count; ++r) {
+      if (map_points[r].kind != POINT_RELEASE_ROUTE) continue;
+      for (int h = 0; h < map_point_count; ++h) {
+        const MapPoint& p = map_points[h];
+        if ((p.kind == POINT_HUMAN || p.kind == POINT_HUMAN_ONE_WEAPON) &&
+            p.param2 == map_points[r].param1)
+          hostages.push_back(p.tag);
+      }
+    }
+    if (hostages.empty()) continue;
+    ++missions_with_hostages;
+    for (int h : hostages) {
+      SCOPED_TRACE(what + ", hostage " + std::to_string(h));
+      running = 1;
+      game_srand(static_cast<unsigned>(row + 1));
+      ASSERT_TRUE(start_mission_directly(0, row));
+      EXPECT_EQ(humans[h].team, humans[player].team);
+      for (int frame = 0; frame < 60; ++frame) run_frame();
+      ASSERT_EQ(mission_result, RESULT_RUNNING);
+      humans[h].hit_points = 0;
+      for (int frame = 0; frame < 900 && mission_result == RESULT_RUNNING; ++frame) run_frame();
+      EXPECT_EQ(mission_result, RESULT_FAILURE) << result_name(mission_result);
+    }
+  }
+  EXPECT_GE(missions_with_hostages, 3);
 }
 
 TEST(Playability, SampleAddonsRunWithoutFault) {

@@ -524,6 +524,27 @@ TEST(PictureReaders, RefusalsSayWhy) {
   }
 }
 
+// A JPEG whose frame gives its three components one id, named three times by its scan: every
+// selector meets every component, and the check of the scan's tables must still stay inside its
+// own list of four.
+TEST(PictureReaders, JpegComponentsSharingAnIdAreCheckedInBounds) {
+  Bytes jpeg = solid_jpeg(10, 200, 30);
+  size_t frame = 0, scan = 0;
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0 && !frame) frame = i;
+    if (jpeg[i] == 0xff && jpeg[i + 1] == 0xda && !scan) scan = i;
+  }
+  ASSERT_TRUE(frame && scan);
+  ASSERT_EQ(jpeg[frame + 9], 3);  // components
+  ASSERT_EQ(jpeg[scan + 4], 3);
+  for (int c = 0; c < 3; ++c) jpeg[frame + 10 + 3 * c] = 1, jpeg[scan + 5 + 2 * c] = 1;
+  DecodedImage im;
+  Refusal why;
+  if (!decode_image(jpeg.data(), jpeg.size(), &im, &why)) {
+    EXPECT_NE(why.text[0], 0);
+  }
+}
+
 // A file named by many slots of one load is reported once; the next load reports it again.
 TEST(PictureReaders, EachRefusedFileIsReportedOncePerLoad) {
   Refusal why;

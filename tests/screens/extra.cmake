@@ -7,3 +7,7 @@ add_test(NAME screens.flow
           ${CMAKE_BINARY_DIR}/bin ${VELTRANE_GAME_DIR} ${CMAKE_CURRENT_BINARY_DIR}/screens_flow)
 set_tests_properties(screens.flow PROPERTIES TIMEOUT 300 LABELS e2e
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+# The weapon icons are measured with the pack's own models.
+if(TARGET content)
+  add_dependencies(test_screens content)
+endif()

@@ -40,7 +40,8 @@ run flow --frames 290 --script "$out/flow.script" --shot "70:$out/mission_select
 printf '30 press 2\n90 press RBUTTON\n' >"$out/zoom.script"
 run zoom_sight --frames 100 --mission 9 --script "$out/zoom.script" --shot "100:$out/mission_zoom_sight.png"
 run zoom_sniper --frames 100 --mission 48 --script "$out/zoom.script" --shot "100:$out/mission_zoom_sniper.png"
-run result --frames 1500 --mission 6 --autoplay --shot "1500:$out/result.png"
+# The duel's opponents find a player who stands still within a minute.
+run result --frames 1900 --mission 6 --shot "1900:$out/result.png"
 grep -q '"game_state": 4' "$out/result.log" || fail "the duel did not reach the result screen"
 
 python3 - "$out" <<'PY' || exit 1

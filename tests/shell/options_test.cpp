@@ -281,8 +281,11 @@ TEST(GameOptions, TheGameReadsTheFileAndReportsOnStandardError) {
   EXPECT_EQ(game_options.window_scale, option_word_value(0));
   EXPECT_EQ(game_options.scale_filter, 2);
   EXPECT_EQ(game_options.render_scale, option_word_value(0));
-  EXPECT_EQ(err, path + ":2: unknown option \"volume\" (the options are sound_volume, "
-                        "window_scale, scale_filter, render_scale); the line is ignored\n");
+  std::string names;
+  for (int i = 0; i < option_table.count; ++i)
+    names += std::string(i ? ", " : "") + option_table.rows[i].name;
+  EXPECT_EQ(err, path + ":2: unknown option \"volume\" (the options are " + names +
+                     "); the line is ignored\n");
 
   std::string folder = testing::TempDir() + std::to_string(getpid()) + "_folder.ini";
   mkdir(folder.c_str(), 0700);

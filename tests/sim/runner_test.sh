@@ -3,7 +3,7 @@
 set -uo pipefail
 case_name=$1
 sim=$2/veltrane-sim
-game=$3
+game=$(cd "$3" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/err" ] && grep -v ALSA "$work/err" | sed 's/^/  stderr: /'; exit 1; }
@@ -42,6 +42,74 @@ case "$case_name" in
     [ -s "$work/a.png" ] || fail "no picture written"
     head -c 24 "$work/a.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a0000000d4948445200000280000001e0' \
       || fail "not a 640 x 480 PNG"
+    ;;
+  pad-menus)
+    # A pad alone: the opening skipped, the first row pointed at and opened, the mission begun,
+    # and left again with Start.
+    printf '10 pad a press\n20 pad left_y -100\n25 pad left_y 0\n30 pad a press\n40 pad a press\n80 pad start press\n' \
+      >"$work/script"
+    for frames in 60 100; do
+      "$sim" --dir "$game" --frames $frames --unpaced --seed 1 --script "$work/script" \
+        >"$work/out" 2>"$work/err" || fail "exit code $?"
+      tail -n 1 "$work/out" >"$work/last$frames"
+    done
+    grep -q '"game_state": 3, "player": 0,' "$work/last60" || fail "no mission by frame 60: $(cat "$work/last60")"
+    grep -q '"game_state": 1,' "$work/last100" || fail "Start did not leave the mission: $(cat "$work/last100")"
+    ;;
+  pad-unplug)
+    # Unplugged while firing, the pad lets go of the fire key then and there, as a mouse button let
+    # go would; plugged in again during play, a new pad fires again.
+    run() {  # run NAME LINES...: the last line of a training run with that script
+      local name=$1
+      shift
+      printf '%s\n' "$@" >"$work/$name.script"
+      "$sim" --dir "$game" --mission 0 --frames 120 --unpaced --seed 5 --script "$work/$name.script" \
+        >"$work/out" 2>"$work/err" || fail "$name: exit code $?"
+      tail -n 1 "$work/out" | sed -E 's/, "frames_last_second": -?[0-9]+//' >"$work/$name"
+    }
+    run pad '10 pad right_trigger down' '40 pad unplug'
+    run mouse '10 down LBUTTON' '40 up LBUTTON'
+    run held '10 pad right_trigger down'
+    cmp -s "$work/pad" "$work/mouse" || fail "unplugging is not letting go: $(cat "$work/pad") / $(cat "$work/mouse")"
+    cmp -s "$work/pad" "$work/held" && fail "the unplugged pad went on firing: $(cat "$work/pad")"
+    grep -q '"shots_fired": 0,' "$work/pad" && fail "nothing was fired: $(cat "$work/pad")"
+    run replug '10 pad right_trigger down' '40 pad unplug' '60 pad plug' '70 pad right_trigger down'
+    run mouse2 '10 down LBUTTON' '40 up LBUTTON' '70 down LBUTTON'
+    cmp -s "$work/replug" "$work/mouse2" || fail "a pad plugged in again: $(cat "$work/replug") / $(cat "$work/mouse2")"
+    ;;
+  pad-replay)
+    # A game played with a pad, from the opening into a mission, recorded and played back: the
+    # recording holds keys and pointer only, and plays back without any pad.
+    printf '%s\n' '10 pad a press' '20 pad left_y -100' '25 pad left_y 0' '30 pad a press' \
+      '40 pad a press' '60 pad left_y -100' '60 pad right_x 60' '90 pad left_x 50' \
+      '100 pad right_trigger down' '120 pad right_x -30' '130 pad right_y 40' '140 pad x press' \
+      '150 pad a press' '160 pad right_trigger up' '160 pad left_y 0' >"$work/script"
+    "$sim" --dir "$game" --frames 200 --unpaced --seed 9 --script "$work/script" \
+      --record "$work/pad.replay" >"$work/rec" 2>"$work/err" || fail "recording: exit code $?"
+    grep -q '^f .*+87' "$work/pad.replay" || fail "the move stick was not recorded as W"
+    grep -q '^f .*@32[45],240' "$work/pad.replay" || fail "the look stick was not recorded as pointer motion"
+    grep -q '^f .*pad' "$work/pad.replay" && fail "the recording speaks of the pad"
+    "$sim" --dir "$game" --replay "$work/pad.replay" --unpaced >"$work/out" 2>"$work/err" \
+      || fail "playback: exit code $?"
+    [ "$(tail -n 1 "$work/out")" = "$(tail -n 1 "$work/rec")" ] \
+      || fail "the playback came out differently: $(tail -n 1 "$work/rec") / $(tail -n 1 "$work/out")"
+    ;;
+  pad-rest)
+    # Sticks resting a little off centre, as worn ones do: inside the dead zones nothing reaches
+    # the game, so the recording holds no input at all.
+    printf '%s\n' '1 pad left_x 12' '1 pad left_y -15' '1 pad right_x -10' '1 pad right_y 8' \
+      '1 pad left_trigger 25' >"$work/script"
+    "$sim" --dir "$game" --mission 0 --frames 100 --unpaced --seed 2 --script "$work/script" \
+      --record "$work/rest.replay" >/dev/null 2>"$work/err" || fail "exit code $?"
+    grep -q '^f ' "$work/rest.replay" && fail "a resting pad made input: $(grep '^f ' "$work/rest.replay" | head -n 3)"
+    # With the pads turned off in veltrane.ini, a script that plays one is refused.
+    mkdir -p "$work/game"
+    for f in "$game"/*; do [ "$(basename "$f")" = veltrane.ini ] || ln -s "$f" "$work/game/"; done
+    echo "pad = off" >"$work/game/veltrane.ini"
+    "$sim" --dir "$work/game" --frames 5 --unpaced --script "$work/script" >/dev/null 2>"$work/err"
+    rc=$?
+    [ $rc -eq 2 ] || fail "pad = off: exit code $rc, not 2"
+    grep -q "pad = off in veltrane.ini" "$work/err" || fail "pad = off: no reason given"
     ;;
   *)
     echo "unknown case $case_name"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gamepad.h"
 #include "platform/input.h"
 #include "script.h"
 #include "shell/keys.h"
@@ -55,11 +56,58 @@ TEST(Script, BadLinesNameTheirNumber) {
       {"1 move 5 x\n", "line 1: not a number"},
       {"1 click 5 5 5 5\n", "line 1: too many words"},
       {"99999999999 down W\n", "line 1: the frame is not a number"},
+      {"1 pad jump down\n", "line 1: unknown pad control"},
+      {"1 pad a hold\n", "line 1: unknown pad axis (or a control without down, up or press)"},
+      {"1 pad left_x 101\n", "line 1: a stick axis is -100 .. 100"},
+      {"1 pad left_y 1.5\n", "line 1: a stick axis is -100 .. 100"},
+      {"1 pad right_trigger -5\n", "line 1: a trigger is 0 .. 100"},
+      {"1 pad\n", "line 1: expected pad plug, pad unplug, pad CONTROL down|up|press or pad AXIS PERCENT"},
+      {"1 pad left_x\n", "line 1: expected pad plug, pad unplug, pad CONTROL down|up|press or pad AXIS PERCENT"},
   };
   for (const auto& c : cases) {
     char error[128] = "";
     EXPECT_FALSE(parse_script(c.text, script, error, sizeof error)) << c.text;
     EXPECT_STREQ(error, c.error) << c.text;
+  }
+}
+
+TEST(Script, PadLines) {
+  const struct {
+    const char* text;
+    ScriptEvent event;
+  } cases[] = {
+      {"8 pad a down", {8, SCRIPT_PAD_DOWN, PAD_A, 0}},
+      {"9 pad right_trigger press", {9, SCRIPT_PAD_PRESS, PAD_RIGHT_TRIGGER, 0}},
+      {"9 pad dpad_left up", {9, SCRIPT_PAD_UP, PAD_DPAD_LEFT, 0}},
+      {"10 pad left_y -100", {10, SCRIPT_PAD_AXIS, PAD_LEFT_Y, -100}},
+      {"11 pad left_trigger 40", {11, SCRIPT_PAD_AXIS, PAD_LEFT_PULL, 40}},
+      {"12 pad unplug", {12, SCRIPT_PAD_UNPLUG, 0, 0}},
+      {"13 pad plug", {13, SCRIPT_PAD_PLUG, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    char error[128] = "";
+    ASSERT_TRUE(parse_script(c.text, script, error, sizeof error)) << c.text << ": " << error;
+    ASSERT_EQ(script.count, 1);
+    const ScriptEvent& e = script.events[0];
+    EXPECT_EQ(e.frame, c.event.frame) << c.text;
+    EXPECT_EQ(e.action, c.event.action) << c.text;
+    EXPECT_EQ(e.a, c.event.a) << c.text;
+    EXPECT_EQ(e.b, c.event.b) << c.text;
+  }
+  // A pad is there from the start unless the script's first pad line plugs it in.
+  const struct {
+    const char* text;
+    bool uses, at_start;
+  } starts[] = {
+      {"1 down W\n", false, false},
+      {"1 down W\n5 pad a down\n9 pad plug\n", true, true},
+      {"3 pad plug\n5 pad a down\n", true, false},
+  };
+  for (const auto& c : starts) {
+    char error[128] = "";
+    ASSERT_TRUE(parse_script(c.text, script, error, sizeof error)) << error;
+    EXPECT_EQ(script_uses_pad(script), c.uses) << c.text;
+    EXPECT_EQ(script_pad_plugged_at_start(script), c.at_start) << c.text;
   }
 }
 

@@ -195,35 +195,45 @@ Mesh make_case() {
   return m;
 }
 
+Mesh scaled(Mesh m, float f) {
+  for (MeshVertex& v : m.verts) v.x *= f, v.y *= f, v.z *= f;
+  return m;
+}
+
 struct WeaponRow {
   const char* path;
+  float fit;  // the whole model scaled about the grip by this
   GunStyle style;
 };
 
 // Weapon models by file. The distances are file units ahead of (or behind) the grip; the
-// muzzles match the weapon table's muzzle offsets less the hold offsets, divided by 1.18.
+// muzzles match the weapon table's muzzle offsets less the hold offsets, divided by 1.18, before
+// the fit. The heads-up display turns the weapon in hand about its grip inside a panel a quarter
+// of the screen wide, and a rifle at full length would sweep out of it: the long ones are drawn
+// shorter by their fit, just enough to stay inside, and in the world their shots leave a little
+// ahead of the muzzle drawn.
 // clang-format off
 const WeaponRow WEAPONS[] = {
-    // path                     kind        muzzle front rear  body_h stock  stock         mag   curve  mag_z optic            supp   guard  pump   bipod  box
-    {"data/model/weapon/psg1.x",  {GUN_LONG,   0.64f, 0.16f, 0.10f, 0.07f, 0.28f, STOCK_THUMBHOLE, 0.09f, 0.0f,  0.08f, OPTIC_BIG_SCOPE, 0.0f,  true,  false, false, false}},
-    {"data/model/weapon/mp5.x",   {GUN_LONG,   0.23f, 0.10f, 0.12f, 0.08f, 0.20f, STOCK_WIRE,      0.15f, 0.0f,  0.06f, OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/m92f.x",  {GUN_PISTOL, 0.35f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.21f, false, false, false, false}},
-    {"data/model/weapon/mac10.x", {GUN_LONG,   0.18f, 0.08f, 0.08f, 0.08f, 0.0f,  STOCK_NONE,      0.15f, 0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/p90.x",   {GUN_LONG,   0.18f, 0.08f, 0.10f, 0.07f, 0.16f, STOCK_WIRE,      0.15f,  0.0f,  0.0f,  OPTIC_DOT,       0.0f,  false, false, false, false}},
-    {"data/model/weapon/glock18.x", {GUN_PISTOL, 0.12f, 0.0f, 0.0f, 0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/de.x",    {GUN_PISTOL, 0.14f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/aug.x",   {GUN_LONG,   0.49f, 0.14f, 0.16f, 0.09f, 0.18f, STOCK_SOLID,     0.16f, 0.15f, 0.09f, OPTIC_HANDLE,    0.0f,  true,  false, false, false}},
-    {"data/model/weapon/ak47.x",  {GUN_LONG,   0.56f, 0.16f, 0.10f, 0.07f, 0.26f, STOCK_SOLID,     0.18f, 0.35f, 0.08f, OPTIC_NONE,      0.0f,  true,  false, false, false}},
-    {"data/model/weapon/mp5sd.x", {GUN_LONG,   0.27f, 0.10f, 0.12f, 0.08f, 0.20f, STOCK_WIRE,      0.15f, 0.0f,  0.06f, OPTIC_NONE,      0.14f, false, false, false, false}},
-    {"data/model/weapon/m249.x",  {GUN_LONG,   0.63f, 0.2f,  0.12f, 0.1f,  0.24f, STOCK_SOLID,     0.0f,  0.0f,  0.08f, OPTIC_HANDLE,    0.0f,  true,  false, true,  true}},
-    {"data/model/weapon/m4.x",    {GUN_LONG,   0.46f, 0.14f, 0.10f, 0.07f, 0.22f, STOCK_SOLID,     0.16f, 0.08f, 0.07f, OPTIC_DOT,       0.0f,  true,  false, false, false}},
-    {"data/model/weapon/ump.x",   {GUN_LONG,   0.44f, 0.14f, 0.08f, 0.07f, 0.22f, STOCK_WIRE,      0.18f, 0.35f, 0.08f, OPTIC_NONE,      0.0f,  true,  false, false, false}},
-    {"data/model/weapon/case.x",  {GUN_PISTOL, 0.12f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/cg.x",    {GUN_LONG,   0.77f, 0.14f, 0.10f, 0.07f, 0.30f, STOCK_SOLID,     0.06f, 0.0f,  0.07f, OPTIC_BIG_SCOPE, 0.0f,  true,  false, false, false}},
-    {"data/model/weapon/m1.x",    {GUN_LONG,   0.42f, 0.14f, 0.08f, 0.08f, 0.28f, STOCK_SOLID,     0.0f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, true,  false, false}},
-    {"data/model/weapon/famas.x", {GUN_LONG,   0.66f, 0.16f, 0.10f, 0.08f, 0.24f, STOCK_SOLID,     0.17f, 0.12f, 0.09f, OPTIC_SCOPE,     0.0f,  true,  false, false, false}},
-    {"data/model/weapon/mk23.x",  {GUN_PISTOL, 0.12f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
-    {"data/model/weapon/mk23sd.x", {GUN_PISTOL, 0.13f, 0.0f, 0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    // path                          fit   kind        muzzle front rear  body_h stock  stock         mag   curve  mag_z optic            supp   guard  pump   bipod  box
+    {"data/model/weapon/psg1.x",    0.54f, {GUN_LONG,   0.64f, 0.16f, 0.10f, 0.07f, 0.28f, STOCK_THUMBHOLE, 0.09f, 0.0f,  0.08f, OPTIC_BIG_SCOPE, 0.0f,  true,  false, false, false}},
+    {"data/model/weapon/mp5.x",     0.84f, {GUN_LONG,   0.23f, 0.10f, 0.12f, 0.08f, 0.20f, STOCK_WIRE,      0.15f, 0.0f,  0.06f, OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/m92f.x",    1.00f, {GUN_PISTOL, 0.35f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.21f, false, false, false, false}},
+    {"data/model/weapon/mac10.x",   1.00f, {GUN_LONG,   0.18f, 0.08f, 0.08f, 0.08f, 0.0f,  STOCK_NONE,      0.15f, 0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/p90.x",     1.00f, {GUN_LONG,   0.18f, 0.08f, 0.10f, 0.07f, 0.16f, STOCK_WIRE,      0.15f,  0.0f,  0.0f,  OPTIC_DOT,       0.0f,  false, false, false, false}},
+    {"data/model/weapon/glock18.x", 1.00f, {GUN_PISTOL, 0.12f, 0.0f, 0.0f, 0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/de.x",      1.00f, {GUN_PISTOL, 0.14f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/aug.x",     0.71f, {GUN_LONG,   0.49f, 0.14f, 0.16f, 0.09f, 0.18f, STOCK_SOLID,     0.16f, 0.15f, 0.09f, OPTIC_HANDLE,    0.0f,  true,  false, false, false}},
+    {"data/model/weapon/ak47.x",    0.63f, {GUN_LONG,   0.56f, 0.16f, 0.10f, 0.07f, 0.26f, STOCK_SOLID,     0.18f, 0.35f, 0.08f, OPTIC_NONE,      0.0f,  true,  false, false, false}},
+    {"data/model/weapon/mp5sd.x",   0.84f, {GUN_LONG,   0.27f, 0.10f, 0.12f, 0.08f, 0.20f, STOCK_WIRE,      0.15f, 0.0f,  0.06f, OPTIC_NONE,      0.14f, false, false, false, false}},
+    {"data/model/weapon/m249.x",    0.55f, {GUN_LONG,   0.63f, 0.2f,  0.12f, 0.1f,  0.24f, STOCK_SOLID,     0.0f,  0.0f,  0.08f, OPTIC_HANDLE,    0.0f,  true,  false, true,  true}},
+    {"data/model/weapon/m4.x",      0.75f, {GUN_LONG,   0.46f, 0.14f, 0.10f, 0.07f, 0.22f, STOCK_SOLID,     0.16f, 0.08f, 0.07f, OPTIC_DOT,       0.0f,  true,  false, false, false}},
+    {"data/model/weapon/ump.x",     0.84f, {GUN_LONG,   0.44f, 0.14f, 0.08f, 0.07f, 0.22f, STOCK_WIRE,      0.18f, 0.35f, 0.08f, OPTIC_NONE,      0.0f,  true,  false, false, false}},
+    {"data/model/weapon/case.x",    1.00f, {GUN_PISTOL, 0.12f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/cg.x",      0.45f, {GUN_LONG,   0.77f, 0.14f, 0.10f, 0.07f, 0.30f, STOCK_SOLID,     0.06f, 0.0f,  0.07f, OPTIC_BIG_SCOPE, 0.0f,  true,  false, false, false}},
+    {"data/model/weapon/m1.x",      0.68f, {GUN_LONG,   0.42f, 0.14f, 0.08f, 0.08f, 0.28f, STOCK_SOLID,     0.0f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, true,  false, false}},
+    {"data/model/weapon/famas.x",   0.52f, {GUN_LONG,   0.66f, 0.16f, 0.10f, 0.08f, 0.24f, STOCK_SOLID,     0.17f, 0.12f, 0.09f, OPTIC_SCOPE,     0.0f,  true,  false, false, false}},
+    {"data/model/weapon/mk23.x",    1.00f, {GUN_PISTOL, 0.12f, 0.0f,  0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
+    {"data/model/weapon/mk23sd.x",  1.00f, {GUN_PISTOL, 0.13f, 0.0f, 0.0f,  0.0f,  0.0f,  STOCK_NONE,      0.1f,  0.0f,  0.0f,  OPTIC_NONE,      0.0f,  false, false, false, false}},
 };
 // clang-format on
 
@@ -343,8 +353,11 @@ Mesh make_bullet() {
 bool forge_object_models() {
   bool ok = true;
   for (const WeaponRow& w : WEAPONS)
-    ok &= write_x_mesh(w.path, w.style.kind == GUN_PISTOL ? make_pistol(w.style) : make_long_gun(w.style));
-  ok &= write_x_mesh("data/model/weapon/grenade.x", make_case());
+    ok &= write_x_mesh(w.path, scaled(w.style.kind == GUN_PISTOL ? make_pistol(w.style)
+                                                                  : make_long_gun(w.style),
+                                      w.fit));
+  // The case turns in the same panel, in hand.
+  ok &= write_x_mesh("data/model/weapon/grenade.x", scaled(make_case(), 0.75f));
   ok &= write_x_mesh("data/model/bullet.x", make_bullet());
   ok &= write_x_mesh("data/article/can.x", make_can());
   const char* pcs[] = {"data/article/pc.x",   "data/article/pc2.x",   "data/article/pc3.x",

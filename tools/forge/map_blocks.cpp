@@ -301,6 +301,7 @@ bool parse_block_source(const std::string& text, BlockSource& out, std::string& 
       error = at_line(line, "more than 160 blocks");
       return false;
     }
+    b.line = line;
     out.blocks.push_back(b);
   }
   return true;
@@ -344,7 +345,7 @@ bool read_block_file(const std::vector<uint8_t>& bytes, BlockSource& out, std::s
   if (static_cast<size_t>(count) > whole) count = static_cast<int>(whole);
   for (int i = 0; i < count; ++i) {
     const uint8_t* p = &bytes[header + static_cast<size_t>(i) * BLOCK_RECORD_BYTES];
-    SourceBlock b;
+    SourceBlock b{};
     float* fields[5] = {b.x, b.y, b.z, b.u, b.v};
     int sizes[5] = {8, 8, 8, 24, 24};
     for (int f = 0; f < 5; ++f)

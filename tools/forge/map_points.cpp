@@ -261,8 +261,10 @@ bool parse_point_source(const std::string& text, PointSource& out, std::string& 
         return false;
       }
       out.messages.push_back(rest_of_line(lines[i], "message"));
+      out.message_lines.push_back(line);
     } else if (w[0] == "brief") {
       out.briefing.push_back(rest_of_line(lines[i], "brief"));
+      out.briefing_lines.push_back(line);
     } else if (w[0] == "picture") {
       if (w.size() != 2 || out.pictures.size() >= 2) {
         error = at_line(line, "at most two pictures, each one name");

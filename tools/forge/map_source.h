@@ -24,6 +24,7 @@ struct SourceBlock {
   float u[24], v[24];
   int32_t face_texture[6];
   int32_t reserved;
+  int line;  // source line, for messages; 0 when read from a block file (not stored)
 };
 
 // A procedural texture that forge paints for a map (the pattern and two colours).
@@ -53,7 +54,9 @@ struct PointSource {
   std::vector<std::string> pictures;
   int sky = 0;
   std::vector<std::string> briefing;
-  std::string encoding;  // "cp932": the text lines are UTF-8 in the source, CP932 in the files
+  std::string encoding;
+  // Source lines of each briefing and message line, for messages; empty when read from files.
+  std::vector<int> briefing_lines, message_lines;  // "cp932": the text lines are UTF-8 in the source, CP932 in the files
 };
 
 // Parsing: false with `error` set to "line N: ..." on the first fault.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content_checks.h"
 #include "forge.h"
 #include "map_source.h"
 #include "missions_forge.h"
@@ -90,6 +91,12 @@ bool compile_mission_points(const fs::path& source, PointSource& mission) {
   return true;
 }
 
+bool report_faults(const fs::path& file, const std::vector<ContentFault>& faults) {
+  for (const ContentFault& f : faults)
+    std::fprintf(stderr, "forge: %s", describe_faults(file.string(), {f}).c_str());
+  return faults.empty();
+}
+
 bool write_points_and_messages(const PointSource& mission, const fs::path& pd1) {
   std::vector<uint8_t> bytes = write_point_file(mission);
   fs::path msg = pd1;
@@ -120,14 +127,16 @@ static bool forge_map(const fs::path& map_src, const fs::path& data_dir) {
   fs::create_directories(out_dir);
   BlockSource map;
   if (!compile_blocks(map_src / "blocks.txt", out_dir, map)) return false;
-  bool ok = true;
+  bool ok = report_faults(map_src / "blocks.txt", check_faces_apart(map));
   for (const fs::path& src : sorted_entries(map_src, false, ".mission")) {
     std::string base = src.stem().string();
     PointSource mission;
     if (!compile_mission_points(src, mission)) return false;
     ok = write_points_and_messages(mission, out_dir / (base + ".pd1")) && ok;
-    // Demo scenes and the opening have no briefing.
+    // Demo scenes and the opening have no briefing, and their first picture is the game's camera.
     if (mission.pictures.empty()) continue;
+    ok = report_faults(src, check_texts_fit(mission)) && ok;
+    ok = report_faults(src, check_player_view(map, mission)) && ok;
     std::string pics[2];
     for (size_t i = 0; i < mission.pictures.size(); ++i)
       pics[i] = briefing_picture(mission.pictures[i], map, mission, data_dir / "briefing",
@@ -148,7 +157,9 @@ bool forge_missions(const ForgeContext& ctx) {
     std::fprintf(stderr, "forge: cannot create %s\n", (data_dir / "briefing").c_str());
     return false;
   }
+  // Every map is built even after one fails, so that every fault is told at once.
+  bool ok = true;
   for (const fs::path& map_src : sorted_entries(content / "maps", true, ""))
-    if (!forge_map(map_src, data_dir)) return false;
-  return forge_addons(content / "addons", out);
+    ok = forge_map(map_src, data_dir) && ok;
+  return forge_addons(content / "addons", out) && ok;
 }

@@ -20,6 +20,7 @@ namespace {
 
 struct AddonInfo {
   std::string name, title;
+  int name_line = 0;
   int sky = 0, flags = 0;
   bool has_prop = false;
   std::string prop_name;
@@ -40,6 +41,7 @@ bool parse_addon_info(const std::string& text, AddonInfo& info, std::string& err
     bool ok = true;
     if (w[0] == "name") {
       info.name = rest();
+      info.name_line = line_no;
     } else if (w[0] == "title") {
       info.title = rest();
     } else if (w[0] == "sky") {
@@ -221,6 +223,11 @@ bool forge_addon(const fs::path& src, const fs::path& addon_out) {
       !compile_mission_points(src / "mission.mission", mission) ||
       !write_points_and_messages(mission, dir / (name + ".pd1")))
     return false;
+  bool fits = report_faults(src / "addon.txt", check_list_name_fits(info.name, info.name_line));
+  fits = report_faults(src / "blocks.txt", check_faces_apart(map)) && fits;
+  fits = report_faults(src / "mission.mission", check_texts_fit(mission)) && fits;
+  fits = report_faults(src / "mission.mission", check_player_view(map, mission)) && fits;
+  if (!fits) return false;
   // Paths as the game opens them, relative to its own folder, with Windows separators.
   std::string game_dir = "addon\\" + name + "\\";
   if (info.has_prop && !write_prop(info, dir, game_dir)) return false;
@@ -264,7 +271,7 @@ bool forge_addons(const fs::path& addons_src, const fs::path& out) {
   for (const auto& e : fs::directory_iterator(addons_src, ec))
     if (e.is_directory()) dirs.push_back(e.path());
   std::sort(dirs.begin(), dirs.end());
-  for (const fs::path& d : dirs)
-    if (!forge_addon(d, addon_out)) return false;
-  return true;
+  bool ok = true;
+  for (const fs::path& d : dirs) ok = forge_addon(d, addon_out) && ok;
+  return ok;
 }

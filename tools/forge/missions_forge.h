@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "content_checks.h"
 #include "map_source.h"
 
 bool read_text_file(const std::filesystem::path& path, std::string& out);
@@ -11,6 +12,8 @@ bool compile_blocks(const std::filesystem::path& source, const std::filesystem::
                     BlockSource& map);
 // A .mission file, its text converted when it asks for cp932.
 bool compile_mission_points(const std::filesystem::path& source, PointSource& mission);
+// Prints every fault as "forge: FILE: line N: what"; true when there is none.
+bool report_faults(const std::filesystem::path& file, const std::vector<ContentFault>& faults);
 // pd1 and the .msg beside it.
 bool write_points_and_messages(const PointSource& mission, const std::filesystem::path& pd1);
 // UTF-8 briefing and message lines to CP932.

@@ -26,6 +26,7 @@
 #include "flow/objectives.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/gamepad.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/process.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   gfx_use_null_backend(true);
   clock_use_fake(true);
   input_use_script(true);
+  gamepad_devices(PAD_DEVICES_NONE);  // a pad plugged into the machine plays no part
   fixed_seed_set = true;
   fixed_seed = seed;
   if (!read_settings("config.dat") || !start_up()) return 1;
