@@ -89,7 +89,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
     running = 1;
     run_frame();
-    gfx_read_picture(picture);
+    gfx_read_picture(picture, sizeof picture);
     state.PauseTiming();
     shut_down();
     window_destroy();

@@ -34,7 +34,7 @@ GfxTexture solid_texture() {
   return gfx_create_texture(64, 64, 1, &level);
 }
 
-void finish() { gfx_read_picture(picture.data()); }
+void finish() { gfx_read_picture(picture.data(), picture.size()); }
 
 void fill_particles() {
   game_srand(5);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_pass.h"
@@ -58,6 +59,9 @@ struct Options {
   std::string record;  // write a replay of this run here
   std::string replay;  // play this replay
   std::string watch;   // the add-on's source folder, built again on every change
+  // veltrane.ini's display options given on the command line, as NAME and VALUE; they win over
+  // the file's.
+  std::vector<std::pair<std::string, std::string>> display;
 };
 
 Options options;
@@ -73,7 +77,25 @@ AddonWatch addon_watch;
 const char usage[] =
     "usage: veltrane-sim [--dir DIR] [--frames N] [--seed S] [--script FILE] [--shot N:FILE.png]...\n"
     "                    [--window] [--unpaced] [--mission ROW | --addon N] [--briefing] [--autoplay]\n"
-    "                    [--record FILE | --replay FILE] [--addon N --watch SOURCE_FOLDER]\n";
+    "                    [--record FILE | --replay FILE] [--addon N --watch SOURCE_FOLDER]\n"
+    "                    [--window-scale N|auto] [--scale-filter linear|nearest|integer]\n"
+    "                    [--render-scale N|native]\n";
+
+// The command-line flag of each display option of veltrane.ini.
+const struct {
+  const char* flag;
+  const char* option;
+} DISPLAY_FLAGS[] = {
+    {"--window-scale", "window_scale"},
+    {"--scale-filter", "scale_filter"},
+    {"--render-scale", "render_scale"},
+};
+
+const char* display_option_of(const std::string& flag) {
+  for (const auto& f : DISPLAY_FLAGS)
+    if (flag == f.flag) return f.option;
+  return nullptr;
+}
 
 // The playable folder beside the binary: bin/../game.
 std::string default_game_dir() {
@@ -143,6 +165,20 @@ bool parse_options(int argc, char** argv) {
       if (!needs("a number")) return false;
       if (!parse_number(argv[++i], 0, 1000000, &n)) return bad();
       (arg == "--mission" ? options.mission : options.addon) = (int)n;
+    } else if (const char* option = display_option_of(arg)) {
+      if (!needs("a value")) return false;
+      // Checked now against the game's own table, so a bad value stops the runner at once.
+      const OptionSpec* row = find_option(option_table, option);
+      if (!row) return false;  // every flag names a row of the table
+      GameOptions scratch = game_options;
+      if (!parse_option_value(*row, argv[++i], &scratch)) {
+        char accepted[OPTION_TEXT_MAX * 2];
+        describe_option_values(*row, accepted, sizeof accepted);
+        std::fprintf(stderr, "veltrane-sim: bad value for %s: %s (%s)\n", arg.c_str(), value,
+                     accepted);
+        return false;
+      }
+      options.display.push_back({option, argv[i]});
     } else if (arg == "--shot") {
       if (!needs("N:FILE.png")) return false;
       std::string v = argv[++i];
@@ -438,6 +474,8 @@ int main(int argc, char** argv) {
 
   if (!read_settings("config.dat")) return 1;
   read_options("veltrane.ini");
+  for (const auto& d : options.display)
+    parse_option_value(*find_option(option_table, d.first.c_str()), d.second.c_str(), &game_options);
   if (replaying()) config = replay.settings;  // the settings the game was recorded with
   if (recording()) recorder.replay.settings = config;
   create_main_window();

@@ -3,7 +3,7 @@
 //   FRAME down KEY        the key goes down before that frame and stays down
 //   FRAME up KEY          the key goes up
 //   FRAME press KEY       down for that frame only, up again before the next
-//   FRAME pointer X Y     the pointer is put at (X, Y) in client pixels
+//   FRAME pointer X Y     the pointer is put at (X, Y) in pixels of the 640 x 480 picture
 //   FRAME move DX DY      the pointer moves by (DX, DY)
 //   FRAME click X Y       pointer there, left button down for that frame, up before the next
 //   FRAME pad CONTROL down|up|press    a button of a virtual pad (a, b, x, y, back, start,

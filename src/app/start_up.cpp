@@ -10,6 +10,7 @@
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "platform/font.h"
+#include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/screen_layout.h"
@@ -27,8 +28,19 @@ void* main_window = nullptr;
 bool fixed_seed_set = false;
 unsigned fixed_seed = 0;
 
+// The window's size and how the picture is drawn and shown, as veltrane.ini asks; the defaults
+// are the game's own 640 x 480 window and picture.
+static void apply_display_options() {
+  const GfxScaleFilter filters[] = {GFX_FILTER_LINEAR, GFX_FILTER_NEAREST, GFX_FILTER_INTEGER};
+  int filter = game_options.scale_filter;
+  gfx_set_scaling(filters[filter >= 0 && filter < 3 ? filter : 0],
+                  game_options.render_scale < 1 ? GFX_RENDER_NATIVE : game_options.render_scale);
+}
+
 bool create_main_window() {
-  bool ok = window_create(config.fullscreen != 0);
+  apply_display_options();
+  int scale = game_options.window_scale < 1 ? WINDOW_SCALE_AUTO : game_options.window_scale;
+  bool ok = window_create(config.fullscreen != 0, scale);
   main_window = window_handle();
   return ok;
 }

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +15,13 @@ namespace {
 // Every character gets a square cell of the glyph texture the first time it is drawn (a pixel
 // apart, so the filtering of one never reaches its neighbour); cells are never reused, and there
 // is room for every character of the code page, so a cell once made stays valid.
-constexpr int ATLAS_WIDTH = 2048;
+//
+// Text is laid out in 640 x 480 units, whatever the picture's size: a cell is `height` units
+// tall. On a larger picture (the render scale) the characters are rasterised at that many
+// picture pixels instead, and each glyph is put on whole picture pixels, so text is as sharp
+// there as it is at 640 x 480. When the picture is sized anew, the cells are made again.
+constexpr int ATLAS_WIDTH = 2048;  // at 640 x 480; a larger picture gets a wider texture
+constexpr int MAX_ATLAS_SIZE = 8192;
 constexpr int CELL_GAP = 1;
 constexpr int ROW_STEP = 64;  // the texture grows in bands of this many pixel rows
 // Every double-byte code (60 lead bytes x 188 trail bytes), every single byte, the mark.
@@ -26,16 +33,21 @@ constexpr uint16_t CODE_MISSING = 0xfffe;  // no character of the code page, or 
 
 struct Font {
   bool ready;
-  int height;      // cell height; full-width characters are this wide, half-width ones half
-  int cell_pitch;  // height + gap
+  int height;      // cell height in units; full-width characters are this wide, half-width half
+  int pixels;      // cell height in texture (and picture) pixels: height x the picture's scale
+  float scale_x, scale_y;  // picture pixels per unit when the cells were made
+  int picture_serial;      // gfx_picture_serial then
+  int atlas_width;
+  int cell_pitch;  // pixels + gap
   int columns;     // cells per texture row
   int baseline;    // pixels from the cell top
+  int coverage_rows;     // pixel rows the coverage and upload buffers hold
   int cells;       // cells made so far
   int texture_rows;      // pixel rows of the texture now
   bool texture_stale;    // cells were made since the texture was last built
   GfxTexture texture;
   uint16_t replacement;  // cell of the mark shown for a byte sequence that is no character
-  uint8_t* coverage;     // ATLAS_WIDTH x the rows MAX_CELLS need, one byte a pixel
+  uint8_t* coverage;     // atlas_width x coverage_rows, one byte a pixel
   uint8_t* upload;       // the same as BGRA, for building the texture
   // Cell of each code: a single byte at its own value, a double-byte character at lead << 8 |
   // trail.
@@ -67,10 +79,35 @@ uint32_t unicode_of(const char* code) {
   return ch;
 }
 
-// Rasterises character `ch` into the next free cell; CODE_MISSING when the face lacks it.
+// Pixel rows the buffers of a font need for `cells` cells, in whole bands.
+int banded_rows_for(const Font& f, int cells) {
+  return (atlas_rows_for(f, cells) + ROW_STEP - 1) / ROW_STEP * ROW_STEP;
+}
+
+// Makes the buffers hold `rows` pixel rows (new rows empty). At 640 x 480 they are made for every
+// cell at once, so drawing never allocates; a larger picture's cells are far larger, and there
+// they grow band by band as characters come.
+bool hold_rows(Font& f, int rows) {
+  if (rows <= f.coverage_rows) return true;
+  size_t old_bytes = static_cast<size_t>(f.atlas_width) * f.coverage_rows;
+  size_t bytes = static_cast<size_t>(f.atlas_width) * rows;
+  uint8_t* coverage = static_cast<uint8_t*>(realloc(f.coverage, bytes));
+  if (!coverage) return false;
+  f.coverage = coverage;
+  std::memset(f.coverage + old_bytes, 0, bytes - old_bytes);
+  uint8_t* upload = static_cast<uint8_t*>(realloc(f.upload, bytes * 4));
+  if (!upload) return false;
+  f.upload = upload;
+  f.coverage_rows = rows;
+  return true;
+}
+
+// Rasterises character `ch` into the next free cell; CODE_MISSING when the face lacks it (or
+// there is no memory for another cell).
 uint16_t make_cell(Font& f, uint32_t ch) {
-  if (f.cells >= MAX_CELLS) return CODE_MISSING;
-  if (FT_Set_Pixel_Sizes(face, 0, f.height) != 0) return CODE_MISSING;
+  int rows = banded_rows_for(f, f.cells + 1);
+  if (f.cells >= MAX_CELLS || rows > MAX_ATLAS_SIZE || !hold_rows(f, rows)) return CODE_MISSING;
+  if (FT_Set_Pixel_Sizes(face, 0, f.pixels) != 0) return CODE_MISSING;
   FT_UInt index = FT_Get_Char_Index(face, ch);
   if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return CODE_MISSING;
   int cell = f.cells++;
@@ -81,11 +118,11 @@ uint16_t make_cell(Font& f, uint32_t ch) {
   int oy = f.baseline - face->glyph->bitmap_top;
   for (int row = 0; row < static_cast<int>(bm.rows); ++row) {
     int y = oy + row;
-    if (y < 0 || y >= f.height) continue;
+    if (y < 0 || y >= f.pixels) continue;
     for (int col = 0; col < static_cast<int>(bm.width); ++col) {
       int x = ox + col;
-      if (x < 0 || x >= f.height) continue;
-      f.coverage[(cell_y + y) * ATLAS_WIDTH + cell_x + x] = bm.buffer[row * bm.pitch + col];
+      if (x < 0 || x >= f.pixels) continue;
+      f.coverage[(cell_y + y) * f.atlas_width + cell_x + x] = bm.buffer[row * bm.pitch + col];
     }
   }
   f.texture_stale = true;
@@ -113,8 +150,8 @@ uint16_t cell_of(Font& f, int code) {
 // with the old texture is finished before it is released.
 void refresh_texture(Font& f) {
   if (!f.texture_stale && f.texture) return;
-  int rows = (atlas_rows_for(f, f.cells) + ROW_STEP - 1) / ROW_STEP * ROW_STEP;
-  size_t pixels = static_cast<size_t>(ATLAS_WIDTH) * rows;
+  int rows = banded_rows_for(f, f.cells);
+  size_t pixels = static_cast<size_t>(f.atlas_width) * rows;
   for (size_t i = 0; i < pixels; ++i) {
     f.upload[i * 4 + 0] = 255;
     f.upload[i * 4 + 1] = 255;
@@ -122,7 +159,7 @@ void refresh_texture(Font& f) {
     f.upload[i * 4 + 3] = f.coverage[i];
   }
   const uint8_t* level0 = f.upload;
-  GfxTexture fresh = gfx_create_texture(ATLAS_WIDTH, rows, 1, &level0);
+  GfxTexture fresh = gfx_create_texture(f.atlas_width, rows, 1, &level0);
   if (!fresh) return;  // keep drawing with the old one
   if (f.texture) gfx_release_texture(f.texture);
   f.texture = fresh;
@@ -130,12 +167,15 @@ void refresh_texture(Font& f) {
   f.texture_stale = false;
 }
 
-// One character of a text: its cell and width, and the bytes it took.
+// One character of a text: its cell and width (in units), and the bytes it took.
 struct Step {
   uint16_t cell;  // CODE_MISSING for a character drawn as nothing (a carriage return)
   int width;
   int bytes;
 };
+
+// Texture pixels across a character `width` units wide: the whole cell, or the half of it.
+int pixel_width(const Font& f, int width) { return width == f.height ? f.pixels : f.pixels / 2; }
 
 Step next_character(Font& f, const unsigned char* s) {
   unsigned c = s[0];
@@ -172,29 +212,41 @@ void prepare_text(Font& f, const unsigned char* s) {
   refresh_texture(f);
 }
 
-// One glyph quad, cut to the clip rectangle (texture coordinates cut with it). Positions are
-// moved half a pixel up and left so that texels fall on pixel centres and the text stays sharp.
+// A position in units as a whole picture pixel.
+int picture_pixel(float units, float scale) {
+  return scale == 1.0f ? static_cast<int>(units) : static_cast<int>(std::lround(units * scale));
+}
+
+// One glyph quad at (x, y) units, `w` units wide, cut to the clip rectangle (texture coordinates
+// cut with it). It is placed in whole picture pixels, one texel to a pixel; the corners are moved
+// half a pixel up and left so that texels fall on pixel centres and the text stays sharp.
 void draw_cell(const Font& f, uint16_t cell, int x, int y, int w, uint32_t colour, int clip_left,
                int clip_right) {
-  float x0 = static_cast<float>(x), x1 = static_cast<float>(x + w);
-  float y0 = static_cast<float>(y), y1 = static_cast<float>(y + f.height);
+  float sx = f.scale_x, sy = f.scale_y;
+  int px = picture_pixel(static_cast<float>(x), sx), py = picture_pixel(static_cast<float>(y), sy);
+  float x0 = static_cast<float>(px), x1 = static_cast<float>(px + pixel_width(f, w));
+  float y0 = static_cast<float>(py), y1 = static_cast<float>(py + f.pixels);
   float u0 = static_cast<float>((cell % f.columns) * f.cell_pitch);
   float v0 = static_cast<float>((cell / f.columns) * f.cell_pitch);
-  float u1 = u0 + w, v1 = v0 + f.height;
-  float right = static_cast<float>(clip_right < PICTURE_WIDTH ? clip_right : PICTURE_WIDTH);
-  float left = static_cast<float>(clip_left > 0 ? clip_left : 0);
+  float u1 = u0 + (x1 - x0), v1 = v0 + f.pixels;
+  int right_units = clip_right < PICTURE_WIDTH ? clip_right : PICTURE_WIDTH;
+  float right = static_cast<float>(picture_pixel(static_cast<float>(right_units), sx));
+  float left = static_cast<float>(picture_pixel(static_cast<float>(clip_left > 0 ? clip_left : 0), sx));
+  float bottom = static_cast<float>(picture_pixel(static_cast<float>(PICTURE_HEIGHT), sy));
   if (x0 < left) { u0 += left - x0; x0 = left; }
   if (x1 > right) { u1 -= x1 - right; x1 = right; }
   if (y0 < 0) { v0 -= y0; y0 = 0; }
-  if (y1 > PICTURE_HEIGHT) { v1 -= y1 - PICTURE_HEIGHT; y1 = PICTURE_HEIGHT; }
+  if (y1 > bottom) { v1 -= y1 - bottom; y1 = bottom; }
   if (x1 <= x0 || y1 <= y0) return;
-  float su = 1.0f / ATLAS_WIDTH, sv = 1.0f / f.texture_rows;
+  float su = 1.0f / f.atlas_width, sv = 1.0f / f.texture_rows;
   const float h = 0.5f;
+  // Back from picture pixels to units (exact at 640 x 480, where the scale is 1).
+  x0 = (x0 - h) / sx, x1 = (x1 - h) / sx, y0 = (y0 - h) / sy, y1 = (y1 - h) / sy;
   ScreenVertex v[4] = {
-      {x0 - h, y0 - h, 0, 1, colour, u0 * su, v0 * sv},
-      {x1 - h, y0 - h, 0, 1, colour, u1 * su, v0 * sv},
-      {x1 - h, y1 - h, 0, 1, colour, u1 * su, v1 * sv},
-      {x0 - h, y1 - h, 0, 1, colour, u0 * su, v1 * sv},
+      {x0, y0, 0, 1, colour, u0 * su, v0 * sv},
+      {x1, y0, 0, 1, colour, u1 * su, v0 * sv},
+      {x1, y1, 0, 1, colour, u1 * su, v1 * sv},
+      {x0, y1, 0, 1, colour, u0 * su, v1 * sv},
   };
   gfx_draw_user(FVF_SCREEN, GFX_TRIANGLE_FAN, 2, v);
 }
@@ -217,6 +269,56 @@ void close_face_if_unused() {
   face = nullptr;
 }
 
+// Lays the cells out for the picture's present scale and makes the first ones: the replacement
+// mark, then the letters and digits most texts use. False when not even those can be made.
+bool make_cells(Font& f) {
+  float sx, sy;
+  gfx_picture_scale(&sx, &sy);
+  f.scale_x = sx;
+  f.scale_y = sy;
+  f.picture_serial = gfx_picture_serial();
+  f.pixels = static_cast<int>(std::lround(f.height * sy));
+  int widen = static_cast<int>(std::ceil(sy));
+  f.atlas_width = ATLAS_WIDTH * (widen < 1 ? 1 : widen > 4 ? 4 : widen);
+  f.cell_pitch = f.pixels + CELL_GAP;
+  f.columns = f.atlas_width / f.cell_pitch;
+  // The face's ascent and descent share the cell as they share the em.
+  int ascent = face->ascender, descent = -face->descender;
+  f.baseline = ascent + descent > 0 ? (f.pixels * ascent + (ascent + descent) / 2) / (ascent + descent)
+                                    : f.pixels * 7 / 8;
+  for (uint16_t& c : f.cell_of_code) c = CODE_UNSEEN;
+  f.cells = 0;
+  // Cells made at another scale are of no use: their buffers go.
+  free(f.coverage);
+  free(f.upload);
+  f.coverage = f.upload = nullptr;
+  f.coverage_rows = 0;
+  // At 640 x 480 every cell's room is made now (about 4 MB), so that drawing never allocates.
+  if (!hold_rows(f, sy == 1.0f ? banded_rows_for(f, MAX_CELLS) : banded_rows_for(f, 256)))
+    return false;
+  // The mark first, so it exists whatever else is missing: the replacement character, else a
+  // white square, else a question mark.
+  f.replacement = make_cell(f, 0xfffd);
+  if (f.replacement == CODE_MISSING) f.replacement = make_cell(f, 0x25a1);
+  if (f.replacement == CODE_MISSING) f.replacement = make_cell(f, '?');
+  for (int c = 0x20; c < 0x7f; ++c) cell_of(f, c);
+  if (f.replacement == CODE_MISSING) return false;
+  f.texture_stale = true;
+  refresh_texture(f);
+  return f.texture != 0;
+}
+
+// The cells follow the picture: when it was sized anew at another scale, they are made again
+// (drawing queued with the old texture is finished first, by its release).
+void keep_cells_scaled(Font& f) {
+  if (f.picture_serial == gfx_picture_serial()) return;
+  float sx, sy;
+  gfx_picture_scale(&sx, &sy);
+  f.picture_serial = gfx_picture_serial();
+  if (sx == f.scale_x && sy == f.scale_y) return;
+  if (!make_cells(f)) f.cells = 0;
+}
+
 }  // namespace
 
 bool create_font(int slot, int height) {
@@ -225,29 +327,8 @@ bool create_font(int slot, int height) {
   if (!open_face()) return false;
   Font& f = fonts[slot];
   f.height = height;
-  f.cell_pitch = height + CELL_GAP;
-  f.columns = ATLAS_WIDTH / f.cell_pitch;
-  // The face's ascent and descent share the cell as they share the em.
-  int ascent = face->ascender, descent = -face->descender;
-  f.baseline = ascent + descent > 0 ? (height * ascent + (ascent + descent) / 2) / (ascent + descent)
-                                    : height * 7 / 8;
-  size_t pixels = static_cast<size_t>(ATLAS_WIDTH) * atlas_rows_for(f, MAX_CELLS) + ROW_STEP * ATLAS_WIDTH;
-  f.coverage = static_cast<uint8_t*>(calloc(pixels, 1));
-  f.upload = static_cast<uint8_t*>(malloc(pixels * 4));
-  for (uint16_t& c : f.cell_of_code) c = CODE_UNSEEN;
-  f.cells = 0;
   f.texture = 0;
-  if (f.coverage && f.upload) {
-    // The mark first, so it exists whatever else is missing: the replacement character, else a
-    // white square, else a question mark.
-    f.replacement = make_cell(f, 0xfffd);
-    if (f.replacement == CODE_MISSING) f.replacement = make_cell(f, 0x25a1);
-    if (f.replacement == CODE_MISSING) f.replacement = make_cell(f, '?');
-    // The letters and digits most texts use are made at once.
-    for (int c = 0x20; c < 0x7f; ++c) cell_of(f, c);
-    if (f.replacement != CODE_MISSING) refresh_texture(f);
-  }
-  f.ready = f.texture != 0;
+  f.ready = make_cells(f);
   if (!f.ready) release_font(slot);
   return f.ready;
 }
@@ -260,6 +341,7 @@ void release_font(int slot) {
   free(f.coverage);
   free(f.upload);
   f.coverage = f.upload = nullptr;
+  f.coverage_rows = 0;
   f.ready = false;
   close_face_if_unused();
 }
@@ -284,7 +366,9 @@ int font_text_width(int slot, const char* text) {
 }
 
 void font_prepare_text(int slot, const char* text) {
-  if (font_ready(slot) && text) prepare_text(fonts[slot], reinterpret_cast<const unsigned char*>(text));
+  if (!font_ready(slot) || !text) return;
+  keep_cells_scaled(fonts[slot]);
+  prepare_text(fonts[slot], reinterpret_cast<const unsigned char*>(text));
 }
 
 void font_draw_text(int slot, const char* text, float left, float right, float top,
@@ -292,6 +376,8 @@ void font_draw_text(int slot, const char* text, float left, float right, float t
   if (!font_ready(slot) || !text) return;
   Font& f = fonts[slot];
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  keep_cells_scaled(f);
+  if (f.cells == 0) return;  // the cells could not be made again at this scale
   prepare_text(f, s);
   // The text rectangle is in whole pixels.
   int l = static_cast<int>(left), r = static_cast<int>(right), y = static_cast<int>(top);

@@ -1,7 +1,9 @@
 // Text in a fixed-pitch Japanese face (IPA Gothic), for the briefing and the mission captions.
 // Texts are code page 932 bytes, drawn as they are. A character is rasterised into the font's
 // glyph texture the first time a text holding it is drawn (the letters and digits at creation);
-// after that, drawing it needs no conversion and no allocation.
+// after that, drawing it needs no conversion and no allocation. Sizes and positions are in the
+// 640 x 480 picture's units; on a larger picture (the render scale) the characters are rasterised
+// at the picture's own pixel size, so they stay sharp.
 #pragma once
 #include <cstdint>
 

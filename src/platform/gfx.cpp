@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/sdl_window.h"
 
@@ -35,13 +36,23 @@ GLuint picture_framebuffer = 0;
 GLuint picture_color = 0;
 GLuint picture_depth = 0;
 GLuint white_texture = 0;  // bound when no texture is set, so the shader needs no branch
+GLuint shown_framebuffer = 0;  // a target of a drawable's size, for gfx_read_shown_picture
+GLuint shown_color = 0;
+
+// How the picture is drawn and shown, and the size it has now.
+GfxScaleFilter scale_filter = GFX_FILTER_LINEAR;
+int render_scale = 1;
+int picture_w = PICTURE_WIDTH, picture_h = PICTURE_HEIGHT;
+int picture_serial = 0;
+bool picture_scaled = false;  // any size but 640 x 480
+int largest_target = 0;       // the device's largest render buffer side
 
 // Two programs from one source: with and without the alpha test. A draw that cannot produce an
 // alpha of 1 or less (its texture's and vertices' smallest alphas tell) uses the one without it,
 // which lets the rasteriser test depth before shading; the picture is the same.
 struct Shader {
   GLuint id;
-  GLint world_view, projection, screen, fog_on, fog_range, fog_color;
+  GLint world_view, projection, screen, fog_on, fog_range, fog_color, picture_scale, half_picture;
   uint32_t serial;  // uniform_serial of the values it holds
   int screen_value, fog_on_value;
 };
@@ -80,6 +91,8 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_world_view;
 uniform mat4 u_projection;
 uniform int u_screen;
+uniform vec2 u_picture_scale;
+uniform vec2 u_half_picture;
 uniform int u_fog_on;
 uniform vec2 u_fog_range;
 out vec4 v_color;
@@ -89,13 +102,20 @@ void main() {
   v_color = a_color;
   v_uv = a_uv;
   v_fog = 1.0;
-  if (u_screen != 0) {
+  if (u_screen == 1) {
     // Picture pixels, y down, pixel centres on whole numbers as the game's 2D drawing expects.
     // The small pull toward the top left keeps edges off the pixel centres, so a rectangle from
     // (10, 20) to (30, 40) covers columns 10 .. 29 and rows 20 .. 39 whatever the rasteriser's
     // rule for ties.
     vec2 p = a_position.xy + vec2(0.5 - 1.0 / 32.0);
     gl_Position = vec4(p.x / 320.0 - 1.0, 1.0 - p.y / 240.0, a_position.z * 2.0 - 1.0, 1.0);
+  } else if (u_screen == 2) {
+    // The same on a larger picture: 640 x 480 units scaled to its pixels, with the same pull, so
+    // an edge at a whole unit still falls just before a pixel centre. (The 640 x 480 picture keeps
+    // the arithmetic above to the last bit.)
+    vec2 p = a_position.xy * u_picture_scale + vec2(0.5 - 1.0 / 32.0);
+    gl_Position = vec4(p.x / u_half_picture.x - 1.0, 1.0 - p.y / u_half_picture.y,
+                       a_position.z * 2.0 - 1.0, 1.0);
   } else {
     vec4 view = u_world_view * vec4(a_position.xyz, 1.0);
     gl_Position = u_projection * view;
@@ -170,6 +190,8 @@ bool build_shader(Shader& sh, bool alpha_test) {
   sh.fog_on = glGetUniformLocation(sh.id, "u_fog_on");
   sh.fog_range = glGetUniformLocation(sh.id, "u_fog_range");
   sh.fog_color = glGetUniformLocation(sh.id, "u_fog_color");
+  sh.picture_scale = glGetUniformLocation(sh.id, "u_picture_scale");
+  sh.half_picture = glGetUniformLocation(sh.id, "u_half_picture");
   glUniform1i(glGetUniformLocation(sh.id, "u_texture"), 0);
   sh.serial = 0;
   sh.screen_value = sh.fog_on_value = -1;
@@ -181,18 +203,67 @@ bool build_programs() {
   return build_shader(shaders[0], false) && build_shader(shaders[1], true);
 }
 
-bool build_picture_target() {
-  glGenFramebuffers(1, &picture_framebuffer);
-  glGenRenderbuffers(1, &picture_color);
-  glGenRenderbuffers(1, &picture_depth);
+// Gives the picture's target the size w x h (made on first use).
+bool size_picture_target(int w, int h) {
+  if (!picture_framebuffer) {
+    glGenFramebuffers(1, &picture_framebuffer);
+    glGenRenderbuffers(1, &picture_color);
+    glGenRenderbuffers(1, &picture_depth);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, picture_color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, picture_depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture_color);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, picture_depth);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  picture_w = w;
+  picture_h = h;
+  picture_scaled = w != PICTURE_WIDTH || h != PICTURE_HEIGHT;
+  ++picture_serial;
+  ++uniform_serial;  // the scale uniforms follow the size
+  return true;
+}
+
+// The drawable the picture is shown in: the game window's, or the picture's own size where
+// nobody sees it (the hidden window of offscreen runs).
+void drawable_size(int* dw, int* dh) {
+  *dw = PICTURE_WIDTH;
+  *dh = PICTURE_HEIGHT;
+  if (gl_window) SDL_GL_GetDrawableSize(gl_window, dw, dh);
+}
+
+// The size the scaling asks for now, kept within what the device can make: a render scale too
+// large for it is lowered to the largest whole one that fits.
+void wanted_picture_size(int* w, int* h) {
+  int dw, dh;
+  drawable_size(&dw, &dh);
+  gfx_render_size(render_scale, scale_filter, dw, dh, w, h);
+  if (largest_target > 0 && (*w > largest_target || *h > largest_target)) {
+    int k = gfx_whole_factor(largest_target, largest_target, PICTURE_WIDTH, PICTURE_HEIGHT);
+    if (k < 1) k = 1;
+    *w = PICTURE_WIDTH * k;
+    *h = PICTURE_HEIGHT * k;
+  }
+}
+
+// Sizes the picture anew when the scaling or the drawable asks for another size; a size the
+// device refuses leaves the 640 x 480 picture.
+void keep_picture_size() {
+  int w, h;
+  wanted_picture_size(&w, &h);
+  if (w == picture_w && h == picture_h) return;
+  if (!size_picture_target(w, h)) size_picture_target(PICTURE_WIDTH, PICTURE_HEIGHT);
+}
+
+bool build_picture_target() {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  largest_target = largest;
+  int w, h;
+  wanted_picture_size(&w, &h);
+  return size_picture_target(w, h) || size_picture_target(PICTURE_WIDTH, PICTURE_HEIGHT);
 }
 
 // The states the game never changes: depth test, clockwise faces visible, blending always on.
@@ -205,7 +276,7 @@ void set_fixed_states() {
   glEnable(GL_BLEND);
   blending = true;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glViewport(0, 0, picture_w, picture_h);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
@@ -230,11 +301,17 @@ void close_context() {
     if (picture_color) glDeleteRenderbuffers(1, &picture_color);
     if (picture_depth) glDeleteRenderbuffers(1, &picture_depth);
     if (white_texture) glDeleteTextures(1, &white_texture);
+    if (shown_framebuffer) glDeleteFramebuffers(1, &shown_framebuffer);
+    if (shown_color) glDeleteRenderbuffers(1, &shown_color);
     SDL_GL_DeleteContext(gl_context);
   }
   for (Shader& sh : shaders) sh = Shader();
   vertex_array = stream_buffer = 0;
   picture_framebuffer = picture_color = picture_depth = white_texture = 0;
+  shown_framebuffer = shown_color = 0;
+  picture_w = PICTURE_WIDTH;
+  picture_h = PICTURE_HEIGHT;
+  picture_scaled = false;
   gl_context = nullptr;
   if (own_window) SDL_DestroyWindow(own_window);
   own_window = nullptr;
@@ -343,9 +420,12 @@ void prepare_draw(uint32_t fvf, uint8_t vertex_min) {
                 ((fog_color >> 8) & 255) / 255.0f, (fog_color & 255) / 255.0f);
     // Equal start and end would divide by zero; fog is then a step at that distance.
     glUniform2f(sh.fog_range, fog_start, fog_end == fog_start ? fog_start + 1e-4f : fog_end);
+    glUniform2f(sh.picture_scale, static_cast<float>(picture_w) / PICTURE_WIDTH,
+                static_cast<float>(picture_h) / PICTURE_HEIGHT);
+    glUniform2f(sh.half_picture, picture_w * 0.5f, picture_h * 0.5f);
     sh.serial = uniform_serial;
   }
-  int screen = fvf == FVF_SCREEN ? 1 : 0;
+  int screen = fvf == FVF_SCREEN ? (picture_scaled ? 2 : 1) : 0;
   int fog = fvf != FVF_SCREEN && fog_on ? 1 : 0;
   if (sh.screen_value != screen) glUniform1i(sh.screen, sh.screen_value = screen);
   if (sh.fog_on_value != fog) glUniform1i(sh.fog_on, sh.fog_on_value = fog);
@@ -426,6 +506,33 @@ void primitive_vertices(GfxPrimitive type, int p, int* out) {
     case GFX_LINE_LIST: out[0] = 2 * p; out[1] = 2 * p + 1; break;
     case GFX_LINE_STRIP: out[0] = p; out[1] = p + 1; break;
   }
+}
+
+// A one-pixel line of the 640 x 480 picture, on a larger picture: the band of 640 x 480 pixels the
+// line covers there, as two triangles, so it is as thick as it was and not one fine pixel. A line
+// covers its first pixel and not its last (as the rasteriser draws lines); along its main axis
+// the band runs from the start to the end, shifted by one pixel when it runs backwards, and across
+// it the band is one pixel, the line's own row or column.
+void line_band(const ScreenVertex& a, const ScreenVertex& b, ScreenVertex out[6]) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  bool across = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);  // mostly along x
+  float ox = across ? (dx < 0 ? 1.0f : 0.0f) : 0.0f;
+  float oy = across ? 0.0f : (dy < 0 ? 1.0f : 0.0f);
+  float wx = across ? 0.0f : 1.0f, wy = across ? 1.0f : 0.0f;  // the band's width
+  ScreenVertex q[4] = {a, b, b, a};
+  q[0].x += ox, q[0].y += oy;
+  q[1].x += ox, q[1].y += oy;
+  q[2].x += ox + wx, q[2].y += oy + wy;
+  q[3].x += ox + wx, q[3].y += oy + wy;
+  // Only clockwise triangles are visible: turn the band round when it runs the other way.
+  float turn = (q[1].x - q[0].x) * (q[2].y - q[1].y) - (q[1].y - q[0].y) * (q[2].x - q[1].x);
+  if (turn < 0) {
+    ScreenVertex t = q[1];
+    q[1] = q[3];
+    q[3] = t;
+  }
+  const int corners[6] = {0, 1, 2, 0, 2, 3};
+  for (int k = 0; k < 6; ++k) out[k] = q[corners[k]];
 }
 
 GLenum gl_primitive(GfxPrimitive type) {
@@ -517,6 +624,37 @@ void gfx_close() {
 }
 
 bool gfx_is_open() { return device_open; }
+
+// --- scaling ----------------------------------------------------------------------------------
+
+void gfx_set_scaling(GfxScaleFilter filter, int scale) {
+  scale_filter = filter;
+  render_scale = scale >= 1 && scale <= GFX_MAX_RENDER_SCALE ? scale : GFX_RENDER_NATIVE;
+}
+
+GfxScaleFilter gfx_scale_filter() { return scale_filter; }
+
+void gfx_placement(int dw, int dh, int* pw, int* ph, GfxRect* shown) {
+  if (gl_active()) {
+    *pw = picture_w;
+    *ph = picture_h;
+  } else {
+    gfx_render_size(render_scale, scale_filter, dw, dh, pw, ph);
+  }
+  *shown = gfx_shown_rect(scale_filter, *pw, *ph, dw, dh);
+}
+
+void gfx_picture_size(int* w, int* h) {
+  *w = picture_w;
+  *h = picture_h;
+}
+
+void gfx_picture_scale(float* sx, float* sy) {
+  *sx = static_cast<float>(picture_w) / PICTURE_WIDTH;
+  *sy = static_cast<float>(picture_h) / PICTURE_HEIGHT;
+}
+
+int gfx_picture_serial() { return picture_serial; }
 
 // --- resources --------------------------------------------------------------------------------
 
@@ -651,8 +789,10 @@ void gfx_set_fog(uint32_t argb, float start, float end) {
 void gfx_begin_frame() {
   draw_calls = 0;
   if (!gl_active()) return;
+  flush_batch();
+  keep_picture_size();
   glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
-  glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glViewport(0, 0, picture_w, picture_h);
 }
 
 void gfx_clear(bool color, uint32_t argb, bool depth, float z) {
@@ -710,8 +850,10 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
   // Every fragment of vertices of alpha 0 or 1 fails the alpha test: nothing to draw.
   if (max_alpha <= 1) return;
   bool lines = type == GFX_LINE_LIST || type == GFX_LINE_STRIP;
-  int per = lines ? 2 : 3;
-  if (per * primitives * stride > BATCH_BYTES) {
+  bool bands = lines && fvf == FVF_SCREEN && picture_scaled;  // drawn as triangles
+  if (bands) lines = false;
+  int per = bands ? 6 : lines ? 2 : 3;
+  if (!bands && per * primitives * stride > BATCH_BYTES) {
     // Too large to gather: draw it straight from a stream buffer of its own.
     flush_batch();
     glBindBuffer(GL_ARRAY_BUFFER, stream_buffer);
@@ -723,7 +865,7 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
     return;
   }
   if (batch_vertices > 0 && (batch_fvf != fvf || batch_lines != lines ||
-                             batch_used + per * primitives * stride > BATCH_BYTES))
+                             (!bands && batch_used + per * primitives * stride > BATCH_BYTES)))
     flush_batch();
   // World vertices carry no per-draw transform of their own, so they batch as well as screen
   // ones; the world matrix of the moment applies to the whole batch, and setting it flushes.
@@ -731,8 +873,20 @@ void gfx_draw_user(uint32_t fvf, GfxPrimitive type, int primitives, const void* 
   batch_lines = lines;
   if (min_alpha < batch_min_alpha) batch_min_alpha = min_alpha;
   for (int p = 0; p < primitives; ++p) {
-    int index[3];
+    int index[3] = {0, 0, 0};
     primitive_vertices(type, p, index);
+    if (bands) {
+      if (batch_used + per * stride > BATCH_BYTES) {  // bands are gathered however many come
+        flush_batch();
+        batch_min_alpha = min_alpha;
+      }
+      ScreenVertex a, b, band[6];
+      memcpy(&a, source + index[0] * stride, sizeof a);
+      memcpy(&b, source + index[1] * stride, sizeof b);
+      line_band(a, b, band);
+      for (const ScreenVertex& v : band) append_vertex(reinterpret_cast<const uint8_t*>(&v), stride);
+      continue;
+    }
     for (int k = 0; k < per; ++k) append_vertex(source + index[k] * stride, stride);
   }
 }
@@ -741,6 +895,44 @@ int gfx_draw_calls() {
   if (gl_active()) flush_batch();
   return draw_calls;
 }
+
+namespace {
+
+// Shows the picture in the bound draw framebuffer of dw x dh pixels (its y upward, as the
+// picture's rows are in its target): black, then the picture in its place, filtered.
+void blit_shown(int dw, int dh) {
+  GfxRect r = gfx_shown_rect(scale_filter, picture_w, picture_h, dw, dh);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_framebuffer);
+  // Nearest-neighbour only where it was asked for and the picture is not being reduced: a
+  // reduction keeps every pixel's share smoothly.
+  bool reduced = r.w < picture_w || r.h < picture_h;
+  GLenum filter = scale_filter == GFX_FILTER_LINEAR || reduced ? GL_LINEAR : GL_NEAREST;
+  glBlitFramebuffer(0, 0, picture_w, picture_h, r.x, dh - r.y - r.h, r.x + r.w, dh - r.y,
+                    GL_COLOR_BUFFER_BIT, filter);
+}
+
+// Reads w x h pixels of the bound read framebuffer into rgb, top row first.
+void read_rows_top_down(int w, int h, uint8_t* rgb) {
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  // The target's rows run bottom-up; the picture's run top-down.
+  size_t row_bytes = static_cast<size_t>(w) * 3;
+  static uint8_t row[GFX_MAX_RENDER_SCALE * 4 * PICTURE_WIDTH * 3];
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = rgb + y * row_bytes;
+    uint8_t* b = rgb + (h - 1 - y) * row_bytes;
+    for (size_t at = 0; at < row_bytes; at += sizeof row) {
+      size_t n = row_bytes - at < sizeof row ? row_bytes - at : sizeof row;
+      memcpy(row, a + at, n);
+      memcpy(a + at, b + at, n);
+      memcpy(b + at, row, n);
+    }
+  }
+}
+
+}  // namespace
 
 void gfx_present() {
   if (!gl_active()) return;
@@ -754,41 +946,50 @@ void gfx_present() {
   }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(gl_window, &dw, &dh);
-  GfxRect r = gfx_letterbox(dw, dh);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, dw, dh);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_framebuffer);
-  // The drawable's y runs upward, as the picture's rows do in the target: no flip.
-  glBlitFramebuffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, r.x, dh - r.y - r.h, r.x + r.w, dh - r.y,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  blit_shown(dw, dh);
   SDL_GL_SwapWindow(gl_window);
   glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
-  glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+  glViewport(0, 0, picture_w, picture_h);
 }
 
 // --- the picture ------------------------------------------------------------------------------
 
-bool gfx_read_picture(uint8_t* rgb) {
-  if (!gl_active() || !rgb) return false;
+bool gfx_read_picture(uint8_t* rgb, size_t bytes) {
+  if (!gl_active() || !rgb || bytes < static_cast<size_t>(picture_w) * picture_h * 3) return false;
   flush_batch();
   glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
-  glReadPixels(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-  // The target's rows run bottom-up; the picture's run top-down.
-  static uint8_t row[PICTURE_WIDTH * 3];
-  for (int y = 0; y < PICTURE_HEIGHT / 2; ++y) {
-    uint8_t* a = rgb + y * PICTURE_WIDTH * 3;
-    uint8_t* b = rgb + (PICTURE_HEIGHT - 1 - y) * PICTURE_WIDTH * 3;
-    memcpy(row, a, sizeof row);
-    memcpy(a, b, sizeof row);
-    memcpy(b, row, sizeof row);
-  }
+  read_rows_top_down(picture_w, picture_h, rgb);
   return true;
 }
 
 bool gfx_write_picture_png(const char* path) {
-  static uint8_t rgb[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
-  if (!path || !gfx_read_picture(rgb)) return false;
-  return stbi_write_png(path, PICTURE_WIDTH, PICTURE_HEIGHT, 3, rgb, PICTURE_WIDTH * 3) != 0;
+  if (!path || !gl_active()) return false;
+  std::vector<uint8_t> rgb(static_cast<size_t>(picture_w) * picture_h * 3);
+  if (!gfx_read_picture(rgb.data(), rgb.size())) return false;
+  return stbi_write_png(path, picture_w, picture_h, 3, rgb.data(), picture_w * 3) != 0;
+}
+
+bool gfx_read_shown_picture(int dw, int dh, uint8_t* rgb, size_t bytes) {
+  if (!gl_active() || !rgb || dw < 1 || dh < 1 || dw > 8192 || dh > 8192 ||
+      bytes < static_cast<size_t>(dw) * dh * 3)
+    return false;
+  flush_batch();
+  if (!shown_framebuffer) {
+    glGenFramebuffers(1, &shown_framebuffer);
+    glGenRenderbuffers(1, &shown_color);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, shown_color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, dw, dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, shown_framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shown_color);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    blit_shown(dw, dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_framebuffer);
+    read_rows_top_down(dw, dh, rgb);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
+  glViewport(0, 0, picture_w, picture_h);
+  return ok;
 }

@@ -7,10 +7,13 @@
 //     (of 255) is discarded: neither drawn nor written to the depth buffer;
 //   - texture stage 0 = texture x vertex colour for colour and alpha; no texture = vertex colour;
 //   - linear vertex fog on the view-space depth, switched on and off by the caller.
-// Everything is drawn into a 640 x 480 picture, which gfx_present shows in the window scaled up
-// with its aspect kept (black bars). The null backend keeps every handle and call valid and draws
-// nothing, for logic-only runs.
+// Everything is drawn into one picture, which gfx_present shows in the window scaled up with its
+// aspect kept (black bars). The picture is 640 x 480, or a multiple of it (the render scale, see
+// gfx_math.h): the 3D scene is then drawn at that resolution, and the 2D drawing keeps its 640 x 480
+// coordinates, scaled, so the game above this layer never knows. The null backend keeps every
+// handle and call valid and draws nothing, for logic-only runs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx_math.h"
@@ -65,6 +68,22 @@ GfxOpenFailure gfx_open_failure();
 void gfx_close();
 bool gfx_is_open();
 
+// How the picture is drawn and shown (gfx_math.h): the filter and a render scale of 1 .. 4 or
+// GFX_RENDER_NATIVE. Taken at once; an open device sizes its picture anew at the next frame.
+// The defaults, linear and 1, are the game's own picture.
+void gfx_set_scaling(GfxScaleFilter filter, int render_scale);
+GfxScaleFilter gfx_scale_filter();
+// Where the picture is placed in a drawable of dw x dh under the scaling set: its drawn size and
+// the rectangle of the drawable it is shown in.
+void gfx_placement(int dw, int dh, int* pw, int* ph, GfxRect* shown);
+// The size of the picture being drawn: 640 x 480 x the render scale (640 x 480 before gfx_open and
+// in the null backend).
+void gfx_picture_size(int* w, int* h);
+// Picture pixels per 640 x 480 unit across and down (1 at the default render scale). It changes
+// only when the picture is sized anew: gfx_picture_serial tells when that happened.
+void gfx_picture_scale(float* sx, float* sy);
+int gfx_picture_serial();
+
 // --- resources (load time only) ---------------------------------------------------------------
 
 // A texture from `levels` (1 .. 16) images of 32-bit pixels in memory order B, G, R, A (the
@@ -93,7 +112,8 @@ void gfx_set_fog(uint32_t argb, float start, float end);
 
 // --- drawing ----------------------------------------------------------------------------------
 
-// Starts a frame: the 640 x 480 picture becomes the target.
+// Starts a frame: the picture becomes the target (sized anew first when the scaling or the
+// window's drawable asks for another size).
 void gfx_begin_frame();
 // Clears the picture: colour when `color`, depth when `depth` (to `z`, 0 .. 1).
 void gfx_clear(bool color, uint32_t argb, bool depth, float z);
@@ -112,8 +132,14 @@ int gfx_draw_calls();
 
 // --- the picture --------------------------------------------------------------------------------
 
-// Copies the last finished picture (or the one being drawn) into `rgb`: 640 x 480 x 3 bytes, top
-// row first. False without a context.
-bool gfx_read_picture(uint8_t* rgb);
-// Writes the picture as a PNG file; false when it cannot be read or written.
+// Copies the last finished picture (or the one being drawn) into `rgb`, at the size it is drawn
+// (gfx_picture_size; 640 x 480 at the default render scale) x 3 bytes, top row first. False
+// without a context, or when `bytes` cannot hold it (nothing is written then).
+bool gfx_read_picture(uint8_t* rgb, size_t bytes);
+// Writes the picture as a PNG file at the size it is drawn; false when it cannot be read or
+// written.
 bool gfx_write_picture_png(const char* path);
+// What gfx_present would show of the picture in a drawable of dw x dh pixels (bars included), into
+// `rgb` (dw x dh x 3 bytes, top row first): the same scaling, drawn into a target of that size, so
+// each filter can be seen without a screen. False without a context or when it does not fit.
+bool gfx_read_shown_picture(int dw, int dh, uint8_t* rgb, size_t bytes);

@@ -15,18 +15,50 @@ GfxRect gfx_letterbox(int dw, int dh) {
   return {(dw - w) / 2, (dh - h) / 2, w, h};
 }
 
-void gfx_window_to_picture(int wx, int wy, int ww, int wh, int dw, int dh, int* px, int* py) {
+int gfx_whole_factor(int w, int h, int pw, int ph) {
+  if (pw <= 0 || ph <= 0 || w <= 0 || h <= 0) return 0;
+  int kx = w / pw, ky = h / ph;
+  return kx < ky ? kx : ky;
+}
+
+void gfx_render_size(int render_scale, GfxScaleFilter filter, int dw, int dh, int* pw, int* ph) {
+  if (render_scale >= 1 && render_scale <= GFX_MAX_RENDER_SCALE) {
+    *pw = PICTURE_WIDTH * render_scale;
+    *ph = PICTURE_HEIGHT * render_scale;
+    return;
+  }
+  if (filter == GFX_FILTER_INTEGER) {
+    int k = gfx_whole_factor(dw, dh, PICTURE_WIDTH, PICTURE_HEIGHT);
+    if (k < 1) k = 1;
+    *pw = PICTURE_WIDTH * k;
+    *ph = PICTURE_HEIGHT * k;
+    return;
+  }
+  GfxRect r = gfx_letterbox(dw, dh);
+  // A drawable smaller than the picture still gets the picture's own size.
+  if (r.w < PICTURE_WIDTH || r.h < PICTURE_HEIGHT) r.w = PICTURE_WIDTH, r.h = PICTURE_HEIGHT;
+  *pw = r.w;
+  *ph = r.h;
+}
+
+GfxRect gfx_shown_rect(GfxScaleFilter filter, int pw, int ph, int dw, int dh) {
+  if (filter == GFX_FILTER_INTEGER) {
+    int k = gfx_whole_factor(dw, dh, pw, ph);
+    if (k >= 1) return {(dw - k * pw) / 2, (dh - k * ph) / 2, k * pw, k * ph};
+  }
+  return gfx_letterbox(dw, dh);
+}
+
+void gfx_window_to_picture(int wx, int wy, int ww, int wh, int dw, int dh, const GfxRect& shown,
+                           int* px, int* py) {
   int x = 0, y = 0;
-  if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+  if (ww > 0 && wh > 0 && dw > 0 && dh > 0 && shown.w > 0 && shown.h > 0) {
     // Window coordinates to drawable pixels (they differ on high-DPI screens), then into the
-    // letterboxed picture.
-    double sx = static_cast<double>(wx) * dw / ww;
-    double sy = static_cast<double>(wy) * dh / wh;
-    GfxRect r = gfx_letterbox(dw, dh);
-    if (r.w > 0 && r.h > 0) {
-      x = static_cast<int>(std::floor((sx - r.x) * PICTURE_WIDTH / r.w));
-      y = static_cast<int>(std::floor((sy - r.y) * PICTURE_HEIGHT / r.h));
-    }
+    // rectangle the picture is shown in. A window position stands for its pixel's centre.
+    double sx = (wx + 0.5) * dw / ww;
+    double sy = (wy + 0.5) * dh / wh;
+    x = static_cast<int>(std::floor((sx - shown.x) * PICTURE_WIDTH / shown.w));
+    y = static_cast<int>(std::floor((sy - shown.y) * PICTURE_HEIGHT / shown.h));
   }
   *px = x < 0 ? 0 : x > PICTURE_WIDTH - 1 ? PICTURE_WIDTH - 1 : x;
   *py = y < 0 ? 0 : y > PICTURE_HEIGHT - 1 ? PICTURE_HEIGHT - 1 : y;

@@ -108,13 +108,14 @@ void keep_pointer_on_picture() {
 
 }  // namespace
 
+// Through the rectangle the picture is shown in, whatever the window's scale and filter.
 static void point_at_window_position(int wx, int wy) {
-  int rx, ry, rw, rh;
-  input_picture_rect(&rx, &ry, &rw, &rh);
-  if (rw <= 0 || rh <= 0) return;
-  pointer_x = (float)(wx - rx) * PICTURE_W / rw;
-  pointer_y = (float)(wy - ry) * PICTURE_H / rh;
-  keep_pointer_on_picture();
+  PictureInWindow p = window_picture_placement();
+  if (p.shown.w <= 0 || p.shown.h <= 0) return;  // a window of no size (minimised)
+  int px, py;
+  gfx_window_to_picture(wx, wy, p.ww, p.wh, p.dw, p.dh, p.shown, &px, &py);
+  pointer_x = (float)px;
+  pointer_y = (float)py;
 }
 
 static void set_relative(bool on) {

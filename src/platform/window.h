@@ -1,9 +1,16 @@
-// The one game window: title "Veltrane", a client area of exactly 640 x 480 that cannot be
-// resized, or the whole screen when the settings ask for it (the picture is then scaled up with its
-// aspect kept). Its events are taken one at a time, the way the game's message loop expects.
+// The one game window: title "Veltrane", a client area of exactly 640 x 480 (or a whole multiple
+// of it, the window scale) that cannot be resized, or the whole screen when the settings ask for
+// it (the picture is then scaled up as gfx_math.h describes). Its events are taken one at a time,
+// the way the game's message loop expects.
 #pragma once
 
-bool window_create(bool fullscreen);
+// The window scale that picks the largest multiple the desktop's usable area holds.
+constexpr int WINDOW_SCALE_AUTO = 0;
+// Makes the window; `scale` is 1 .. any (more than fits is the largest that fits) or
+// WINDOW_SCALE_AUTO.
+bool window_create(bool fullscreen, int scale = 1);
+// The multiple of 640 x 480 the window was made with.
+int window_scale_in_use();
 void window_destroy();
 bool window_exists();
 // Another title for the window than the game's (the setup program shares the window code).

@@ -47,6 +47,10 @@ constexpr int option_word_value(int place) { return -1 - place; }
 // The game's options and their values for this run (the defaults until read_options runs).
 struct GameOptions {
   int sound_volume;  // percent of every sound's own volume
+  // How the picture reaches the screen; none of them changes what the game does.
+  int window_scale;  // 1 .. 8, or option_word_value(0) for "auto"
+  int scale_filter;  // 0 linear, 1 nearest, 2 integer
+  int render_scale;  // 1 .. 4, or option_word_value(0) for "native"
   // Game controllers. A button option holds the place of its word in PAD_BUTTON_WORDS: a
   // PadControl, or PAD_NO_BUTTON for "none". Percentages are of a stick's travel.
   int pad;

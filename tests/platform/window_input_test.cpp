@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -214,6 +215,53 @@ TEST(FullScreenWindow, PointerMapsThroughTheLetterbox) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   window_destroy();
+}
+
+// A window a whole multiple of 640 x 480, put back to that size when something resizes it; the
+// pointer maps through the place the filter shows the picture in. The offscreen driver's desktop
+// is 1024 x 768: auto is 1 there, and a window on no screen takes the multiple asked.
+TEST(ScaledWindow, SizeAndPointerFollowTheScaleAndFilter) {
+  struct Case {
+    int scale;
+    GfxScaleFilter filter;
+    int render_scale;
+    int w, h;
+    int wx, wy, px, py;
+  };
+  const Case cases[] = {
+      {WINDOW_SCALE_AUTO, GFX_FILTER_LINEAR, 1, 640, 480, 639, 0, 639, 0},
+      {2, GFX_FILTER_LINEAR, 1, 1280, 960, 641, 479, 320, 239},
+      {3, GFX_FILTER_INTEGER, 1, 1920, 1440, 962, 722, 320, 240},
+      {3, GFX_FILTER_INTEGER, 2, 1920, 1440, 320 + 1, 240 + 3, 0, 1},  // 1 x of 1280 x 960
+      {3, GFX_FILTER_NEAREST, GFX_RENDER_NATIVE, 1920, 1440, 1919, 1439, 639, 479},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    gfx_set_scaling(c.filter, c.render_scale);
+    ASSERT_TRUE(window_create(false, c.scale)) << SDL_GetError();
+    int w = 0, h = 0;
+    window_client_size(&w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(window_scale_in_use() * 640, c.w);
+    input_show_cursor(true);
+    int y = 0;
+    EXPECT_EQ(pointer_after_motion_to(c.wx, c.wy, &y), c.px);
+    EXPECT_EQ(y, c.py);
+    SDL_SetWindowSize((SDL_Window*)window_handle(), 700, 500);
+    SDL_Event resized = {};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
+    SDL_PushEvent(&resized);
+    while (window_poll_event() != WINDOW_NO_EVENT) {
+    }
+    window_client_size(&w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    window_destroy();
+  }
+  gfx_set_scaling(GFX_FILTER_LINEAR, 1);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST_F(DevicePixels, FieldOfViewFollowsZoomScopeAndView) {
     plain_view(frame_field_of_view());
     draw_square(1, 50, -50, 50, 10, 0xffffffffu);
     static uint8_t picture[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
-    ASSERT_TRUE(gfx_read_picture(picture));
+    ASSERT_TRUE(gfx_read_picture(picture, sizeof picture));
     int first_lit = -1;
     for (int x = 0; x < PICTURE_WIDTH && first_lit < 0; ++x)
       if (picture[(240 * PICTURE_WIDTH + x) * 3] > 128) first_lit = x;
@@ -330,22 +330,74 @@ TEST(PictureMapping, LetterboxAndPointer) {
     EXPECT_EQ(r.h, c.box.h);
   }
   struct Pointer {
-    int wx, wy, ww, wh, dw, dh, px, py;
+    int wx, wy, ww, wh, dw, dh;
+    GfxRect shown;
+    int px, py;
   };
+  const GfxRect wide = {240, 0, 1440, 1080};
   const Pointer pointers[] = {
-      {320, 240, 640, 480, 640, 480, 320, 240},
-      {960, 540, 1920, 1080, 1920, 1080, 320, 240},
-      {240, 0, 1920, 1080, 1920, 1080, 0, 0},
-      {100, 500, 1920, 1080, 1920, 1080, 0, 222},         // on the left bar: clamped
-      {1919, 1079, 1920, 1080, 1920, 1080, 639, 479},
-      {480, 270, 960, 540, 1920, 1080, 320, 240},         // high-DPI: half as many points
+      {320, 240, 640, 480, 640, 480, {0, 0, 640, 480}, 320, 240},
+      {960, 540, 1920, 1080, 1920, 1080, wide, 320, 240},
+      {240, 0, 1920, 1080, 1920, 1080, wide, 0, 0},
+      {100, 500, 1920, 1080, 1920, 1080, wide, 0, 222},         // on the left bar: clamped
+      {1919, 1079, 1920, 1080, 1920, 1080, wide, 639, 479},
+      {480, 270, 960, 540, 1920, 1080, wide, 320, 240},         // high-DPI: half as many points
+      // Integer scaling, 2 x in a 1920 x 1080 drawable: blocks of 2 from (320, 60).
+      {320, 60, 1920, 1080, 1920, 1080, {320, 60, 1280, 960}, 0, 0},
+      {321, 61, 1920, 1080, 1920, 1080, {320, 60, 1280, 960}, 0, 0},
+      {322, 63, 1920, 1080, 1920, 1080, {320, 60, 1280, 960}, 1, 1},
+      {1599, 1019, 1920, 1080, 1920, 1080, {320, 60, 1280, 960}, 639, 479},
+      {319, 1020, 1920, 1080, 1920, 1080, {320, 60, 1280, 960}, 0, 479},  // on the bars
   };
   for (const Pointer& p : pointers) {
     int px, py;
-    gfx_window_to_picture(p.wx, p.wy, p.ww, p.wh, p.dw, p.dh, &px, &py);
+    gfx_window_to_picture(p.wx, p.wy, p.ww, p.wh, p.dw, p.dh, p.shown, &px, &py);
     EXPECT_EQ(px, p.px) << p.wx << "," << p.wy;
     EXPECT_EQ(py, p.py) << p.wx << "," << p.wy;
   }
+}
+
+// The size the picture is drawn at, and where each filter shows it.
+TEST(PictureMapping, RenderSizeAndShownRectangle) {
+  struct Case {
+    const char* what;
+    int render_scale;
+    GfxScaleFilter filter;
+    int dw, dh;
+    int pw, ph;
+    GfxRect shown;
+  };
+  const GfxScaleFilter L = GFX_FILTER_LINEAR, N = GFX_FILTER_NEAREST, I = GFX_FILTER_INTEGER;
+  const int NATIVE = GFX_RENDER_NATIVE;
+  const Case cases[] = {
+      {"the game's own picture", 1, L, 640, 480, 640, 480, {0, 0, 640, 480}},
+      {"1 x in a 2 x window", 1, L, 1280, 960, 640, 480, {0, 0, 1280, 960}},
+      {"nearest keeps the letterbox", 1, N, 1920, 1080, 640, 480, {240, 0, 1440, 1080}},
+      {"integer: 2 x and black around", 1, I, 1920, 1080, 640, 480, {320, 60, 1280, 960}},
+      {"integer of a 2 x picture: 1 x of it", 2, I, 1920, 1080, 1280, 960, {320, 60, 1280, 960}},
+      {"integer of a picture too large: reduced", 4, I, 1920, 1080, 2560, 1920, {240, 0, 1440, 1080}},
+      {"render scale 3", 3, L, 640, 480, 1920, 1440, {0, 0, 640, 480}},
+      {"native fills the letterbox", NATIVE, L, 1920, 1080, 1440, 1080, {240, 0, 1440, 1080}},
+      {"native under integer: the whole multiple", NATIVE, I, 1920, 1080, 1280, 960, {320, 60, 1280, 960}},
+      {"native in a 3 x window", NATIVE, N, 1920, 1440, 1920, 1440, {0, 0, 1920, 1440}},
+      {"native never below 640 x 480", NATIVE, L, 320, 240, 640, 480, {0, 0, 320, 240}},
+      {"integer in a window too small: reduced", NATIVE, I, 320, 240, 640, 480, {0, 0, 320, 240}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int pw = 0, ph = 0;
+    gfx_render_size(c.render_scale, c.filter, c.dw, c.dh, &pw, &ph);
+    EXPECT_EQ(pw, c.pw);
+    EXPECT_EQ(ph, c.ph);
+    GfxRect r = gfx_shown_rect(c.filter, pw, ph, c.dw, c.dh);
+    EXPECT_EQ(r.x, c.shown.x);
+    EXPECT_EQ(r.y, c.shown.y);
+    EXPECT_EQ(r.w, c.shown.w);
+    EXPECT_EQ(r.h, c.shown.h);
+  }
+  EXPECT_EQ(gfx_whole_factor(2560, 1600, 640, 480), 3);
+  EXPECT_EQ(gfx_whole_factor(1920, 1080, 640, 480), 2);
+  EXPECT_EQ(gfx_whole_factor(639, 480, 640, 480), 0);
 }
 
 }  // namespace
@@ -445,7 +497,7 @@ TEST(NullBackend, RunsTheFrameWithoutAContext) {
   game_state = GAME_MISSION;
   render_frame();
   uint8_t rgb[3];
-  EXPECT_FALSE(gfx_read_picture(rgb));
+  EXPECT_FALSE(gfx_read_picture(rgb, sizeof rgb));
   release_block_buffers();
   release_texture(12);
   EXPECT_EQ(gfx_live_textures(), 0);

@@ -5,7 +5,7 @@ add_dependencies(test_replays veltrane-sim)
 # Every recorded game played back headless against its recorded outcome, and the runner's
 # handling of replays that cannot or should not play (play.sh names the cases).
 file(GLOB recorded_games CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/replays/*.replay)
-set(replay_cases paced changed-mission other-settings options-file bad-files window)
+set(replay_cases paced changed-mission other-settings options-file scaled bad-files window)
 foreach(game ${recorded_games})
   get_filename_component(name ${game} NAME_WE)
   list(APPEND replay_cases ${name})

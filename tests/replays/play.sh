@@ -9,6 +9,8 @@
 #   options-file    plays every replay on a game folder with an empty veltrane.ini, and one with
 #                   a veltrane.ini of every option at its default and a line the game does not
 #                   know: the options at their defaults are the game as recorded
+#   scaled          plays the game through the menus and a mission with the picture drawn and
+#                   shown larger (window, filter and render scale): the same outcome, pointer and all
 #   bad-files       broken replay files and missions that do not exist are refused with a reason
 #   window          a game played with the real keyboard and mouse in a window (under Xvfb,
 #                   driven by xdotool) is recorded, then played back headless to the same end
@@ -69,6 +71,11 @@ case "$case_name" in
     play training --unpaced
     grep -q 'veltrane.ini:[0-9]*: unknown option "no_such_option"' "$work/err" \
       || fail "the runner did not report the unknown option"
+    ;;
+  scaled)
+    for name in menus training; do
+      play "$name" --unpaced --window-scale 3 --scale-filter integer --render-scale 2
+    done
     ;;
   changed-mission)
     # A game folder of links to the real one, with the training mission's message file changed.

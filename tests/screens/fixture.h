@@ -109,7 +109,7 @@ class PictureTest : public testing::Test {
 
   static const uint8_t* picture() {
     static uint8_t rgb[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
-    EXPECT_TRUE(gfx_read_picture(rgb));
+    EXPECT_TRUE(gfx_read_picture(rgb, sizeof rgb));
     return rgb;
   }
   static Rgb at(int x, int y) {

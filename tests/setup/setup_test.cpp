@@ -379,7 +379,7 @@ class SetupPictures : public testing::Test {
     gfx_set_fog_enabled(false);
     draw_setup(s, ui, list, 0, 0);
     gfx_present();
-    ASSERT_TRUE(gfx_read_picture(rgb));
+    ASSERT_TRUE(gfx_read_picture(rgb, sizeof rgb));
     if (shot) {
       EXPECT_TRUE(gfx_write_picture_png((start_dir + "/" + shot).c_str()));
     }

@@ -267,11 +267,20 @@ TEST(GameOptions, TheGameReadsTheFileAndReportsOnStandardError) {
   read_options("/nonexistent/veltrane.ini");
   EXPECT_EQ(game_options.sound_volume, 100);  // no file: the defaults
 
-  std::string path = write_file("game.ini", "sound_volume = 40\nvolume = 2\n");
+  // The display options default to the game's own 640 x 480 window and picture.
+  EXPECT_EQ(game_options.window_scale, 1);
+  EXPECT_EQ(game_options.scale_filter, 0);
+  EXPECT_EQ(game_options.render_scale, 1);
+
+  std::string path = write_file("game.ini", "sound_volume = 40\nvolume = 2\nwindow_scale = auto\n"
+                                            "scale_filter = integer\nrender_scale = native\n");
   testing::internal::CaptureStderr();
   read_options(path.c_str());
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(game_options.sound_volume, 40);
+  EXPECT_EQ(game_options.window_scale, option_word_value(0));
+  EXPECT_EQ(game_options.scale_filter, 2);
+  EXPECT_EQ(game_options.render_scale, option_word_value(0));
   std::string names;
   for (int i = 0; i < option_table.count; ++i)
     names += std::string(i ? ", " : "") + option_table.rows[i].name;

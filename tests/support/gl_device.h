@@ -25,7 +25,7 @@ class GlTest : public testing::Test {
   // The picture's pixel (x, y), y down, as r, g, b.
   static void pixel(int x, int y, int rgb[3]) {
     static uint8_t picture[PICTURE_WIDTH * PICTURE_HEIGHT * 3];
-    ASSERT_TRUE(gfx_read_picture(picture));
+    ASSERT_TRUE(gfx_read_picture(picture, sizeof picture));
     const uint8_t* p = picture + (y * PICTURE_WIDTH + x) * 3;
     rgb[0] = p[0];
     rgb[1] = p[1];
