@@ -146,16 +146,6 @@ bool read_layout(const uint8_t* data, size_t size, BmpLayout* l, Refusal* why) {
 
 // --- pixels -------------------------------------------------------------------------------------
 
-// The value under `mask`, scaled to 0 .. 255; a channel without a mask is 0.
-uint8_t masked(uint32_t pixel, uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!(mask & (1u << shift))) ++shift;
-  const uint64_t max = mask >> shift;
-  const uint64_t v = (pixel & mask) >> shift;
-  return static_cast<uint8_t>((v * 255 + max / 2) / max);
-}
-
 struct Palette {
   uint8_t bgra[256][4];
 };
@@ -171,10 +161,10 @@ void read_palette(const uint8_t* data, const BmpLayout& l, Palette* p) {
 }
 
 void put_masked(const BmpLayout& l, uint32_t pixel, uint8_t* d) {
-  d[0] = masked(pixel, l.masks[2]);
-  d[1] = masked(pixel, l.masks[1]);
-  d[2] = masked(pixel, l.masks[0]);
-  d[3] = l.masks[3] ? masked(pixel, l.masks[3]) : 255;
+  d[0] = masked_channel(pixel, l.masks[2]);
+  d[1] = masked_channel(pixel, l.masks[1]);
+  d[2] = masked_channel(pixel, l.masks[0]);
+  d[3] = l.masks[3] ? masked_channel(pixel, l.masks[3]) : 255;
 }
 
 // One uncompressed row of the file into one row of B, G, R, A pixels.

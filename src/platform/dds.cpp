@@ -127,16 +127,6 @@ bool check_masks(const PixelFormat& f, Refusal* why) {
   return true;
 }
 
-// The value of one channel under `mask`, scaled to 0 .. 255.
-uint8_t channel(uint32_t pixel, uint32_t mask) {
-  if (mask == 0) return 0;
-  int shift = 0;
-  while (!(mask & (1u << shift))) ++shift;
-  const uint64_t max = mask >> shift;
-  const uint64_t v = (pixel & mask) >> shift;
-  return static_cast<uint8_t>((v * 255 + max / 2) / max);
-}
-
 bool decode_uncompressed(const PixelFormat& f, const uint8_t* pixels, size_t available, int w,
                          int h, size_t pitch, std::vector<uint8_t>* dst, Refusal* why) {
   if (!check_masks(f, why)) return false;
@@ -155,13 +145,13 @@ bool decode_uncompressed(const PixelFormat& f, const uint8_t* pixels, size_t ava
     if (f.alpha_only) {
       d[0] = d[1] = d[2] = 0;
     } else if (f.luminance) {
-      d[0] = d[1] = d[2] = channel(p, f.masks[0]);
+      d[0] = d[1] = d[2] = masked_channel(p, f.masks[0]);
     } else {
-      d[0] = channel(p, f.masks[2]);
-      d[1] = channel(p, f.masks[1]);
-      d[2] = channel(p, f.masks[0]);
+      d[0] = masked_channel(p, f.masks[2]);
+      d[1] = masked_channel(p, f.masks[1]);
+      d[2] = masked_channel(p, f.masks[0]);
     }
-    d[3] = f.masks[3] ? channel(p, f.masks[3]) : 255;
+    d[3] = f.masks[3] ? masked_channel(p, f.masks[3]) : 255;
   }
   return true;
 }

@@ -320,6 +320,15 @@ bool decode_image(const uint8_t* data, size_t size, DecodedImage* out, Refusal* 
   return true;
 }
 
+uint8_t masked_channel(uint32_t pixel, uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!(mask & (1u << shift))) ++shift;
+  const uint64_t max = mask >> shift;
+  const uint64_t v = (pixel & mask) >> shift;
+  return static_cast<uint8_t>((v * 255 + max / 2) / max);
+}
+
 int full_mip_count(int width, int height) {
   int n = 1;
   while ((width > 1 || height > 1) && n < IMAGE_MAX_LEVELS) {

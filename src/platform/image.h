@@ -30,6 +30,10 @@ bool decode_image(const uint8_t* data, size_t size, DecodedImage* out, Refusal* 
 bool decode_bmp(const uint8_t* data, size_t size, DecodedImage* out, Refusal* why = nullptr);
 bool decode_dds(const uint8_t* data, size_t size, DecodedImage* out, Refusal* why = nullptr);
 
+// The value under a channel's bit mask inside a pixel, scaled with rounding to 0 .. 255 (a 5-bit
+// 31 is 255, not 248); a channel without a mask is 0. BMP and DDS masks follow one rule.
+uint8_t masked_channel(uint32_t pixel, uint32_t mask);
+
 // Number of levels a full chain of a w x h picture has (down to 1 x 1).
 int full_mip_count(int width, int height);
 // Builds levels 1 .. levels - 1 from level 0 by averaging 2 x 2 texels (a linear filter);

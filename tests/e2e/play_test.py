@@ -23,6 +23,8 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
+import x_display  # noqa: E402
+from x_display import Failure  # noqa: E402,F401
 from pictures import changed_share, best_shift  # noqa: E402
 
 # Colour classes of what the screens draw, loose enough for blending over a live scene.
@@ -58,10 +60,6 @@ NOTICE = (150, 300, 490, 332)
 SCENE = (0, 0, 640, 330)
 
 
-class Failure(Exception):
-    pass
-
-
 class Session:
     """Xvfb, the game process and the artifact folder of one test run."""
 
@@ -83,22 +81,7 @@ class Session:
     # --- the display and the game process ---
 
     def start_xvfb(self, screen="1024x768x24"):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        deadline = time.time() + 20
-        while time.time() < deadline and not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip():
-            raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.xvfb = x_display.start_xvfb(self.env, screen)
 
     def run(self, *cmd, check=True):
         return subprocess.run(list(cmd), env=self.env, stdout=subprocess.PIPE,
@@ -130,12 +113,7 @@ class Session:
             return " | ".join(line.strip() for line in f if "ALSA" not in line)
 
     def window_named(self, name):
-        tree = self.run("xwininfo", "-root", "-tree", check=False).stdout
-        for line in tree.splitlines():
-            fields = line.split()
-            if len(fields) > 1 and fields[1] == '"%s":' % name:
-                return fields[0]
-        return None
+        return x_display.window_named(self.env, name)
 
     def geometry(self):
         info = self.run("xwininfo", "-id", self.window).stdout
@@ -181,12 +159,7 @@ class Session:
         if self.game and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
-        if self.xvfb:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
+        x_display.stop_xvfb(self.xvfb)
         shutil.rmtree(self.work, ignore_errors=True)
 
     # --- pictures ---
@@ -905,14 +878,11 @@ def main():
     args = parser.parse_args()
     for name in ("bin", "game", "source", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "import"):
-        if not shutil.which(tool):
-            print("%s is not installed: skipped" % tool)
-            return 77
-    os.makedirs(args.out, exist_ok=True)
-    for old in os.listdir(args.out):
-        if old.endswith(".png"):
-            os.remove(os.path.join(args.out, old))
+    missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "xprop", "import"))
+    if missing:
+        print("%s is not installed: skipped" % missing)
+        return 77
+    x_display.fresh_picture_folder(args.out)
     s = Session(args)
     began = time.time()
     try:

@@ -14,7 +14,6 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 
@@ -22,6 +21,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
 import play_test  # noqa: E402
+import x_display  # noqa: E402
 from play_test import (Failure, ROW_X0, ROW_Y0, ROW_STEP, centred_text_complaint,  # noqa: E402
                        is_black, is_briefing_yellow, is_light_red, is_pointer_red,
                        is_title_orange, list_names, mission_select_complaint, row_complaint,
@@ -181,14 +181,11 @@ def main():
     args = parser.parse_args()
     for name in ("bin", "game", "source", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import"):
-        if not shutil.which(tool):
-            print("%s is not installed: skipped" % tool)
-            return 77
-    os.makedirs(args.out, exist_ok=True)
-    for old in os.listdir(args.out):
-        if old.endswith(".png"):
-            os.remove(os.path.join(args.out, old))
+    missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "import"))
+    if missing:
+        print("%s is not installed: skipped" % missing)
+        return 77
+    x_display.fresh_picture_folder(args.out)
     names = list_names(args.source)
     titles = mission_titles(args.source)
     if len(names) < 58 or len(titles) != len(names):
@@ -214,8 +211,7 @@ def main():
             return 1
         s.xvfb = None  # the next case uses the same screen
         s.stop()
-    xvfb.terminate()
-    xvfb.wait(10)
+    x_display.stop_xvfb(xvfb)
     print("all cases passed; pictures in %s" % args.out)
     return 0
 

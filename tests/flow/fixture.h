@@ -10,9 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "flow/game_states.h"
 #include "flow/mission_load.h"
+#include "flow/missions.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
 #include "shell/process.h"
+#include "shell/settings.h"
+#include "state/map_points.h"
 #include "support/box_blocks.h"
 #include "world/block_map.h"
 
@@ -68,4 +75,28 @@ inline std::string point_file(const std::vector<PointRecord>& points, int count)
 
 inline std::string point_file(const std::vector<PointRecord>& points) {
   return point_file(points, static_cast<int>(points.size()));
+}
+
+// The smallest whole game the frame driver can be run through: every built-in training row and
+// the first mission on a floor map, the player with a gun beside one armed opponent and one
+// unarmed character far away (who cannot decide the mission), and headless running: the null
+// drawing backend, the fake clock and scripted input, no frame skipped, no add-on listed.
+inline void write_scripted_game(GameFolder& folder) {
+  std::vector<PointRecord> scene = {{0, 0, 0, 0, 0, 3, 1, 40},
+                                    {10, 0, 10, 0, POINT_HUMAN, 40, 0, 0},
+                                    {0, 0, 0, 0, 0, 13, 2, 41},
+                                    {300, 0, 300, 0, POINT_HUMAN, 41, 0, 2}};
+  for (int row : {0, 58, 59, 60, 61, 62, 63, 64}) {
+    std::string dir = std::string(missions[row].dir).substr(2);
+    folder.write_floor_map(dir);
+    folder.write(dir + missions[row].point_base + ".pd1", point_file(scene));
+  }
+  folder.write("data/map0/tr.txt", "yard\r\n!\r\n0\r\nTrain.");
+  gfx_use_null_backend(true);
+  clock_use_fake(true);
+  input_use_script(true);
+  config.frame_skip = 0;
+  addon_count = 0;
+  addon_mode = 0;
+  saved_list_top = 0;
 }

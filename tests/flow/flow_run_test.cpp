@@ -34,23 +34,7 @@ static void click_at(int x, int y) {
 
 TEST(FlowRun, OpeningToResultByScriptedInput) {
   GameFolder folder;
-  std::vector<PointRecord> scene = {{0, 0, 0, 0, 0, 3, 1, 40},
-                                    {10, 0, 10, 0, POINT_HUMAN, 40, 0, 0},
-                                    {0, 0, 0, 0, 0, 13, 2, 41},  // unarmed: cannot decide it
-                                    {300, 0, 300, 0, POINT_HUMAN, 41, 0, 2}};
-  for (int row : {0, 58, 59, 60, 61, 62, 63, 64}) {
-    std::string dir = std::string(missions[row].dir).substr(2);
-    folder.write_floor_map(dir);
-    folder.write(dir + missions[row].point_base + ".pd1", point_file(scene));
-  }
-  folder.write("data/map0/tr.txt", "yard\r\n!\r\n0\r\nTrain.");
-  gfx_use_null_backend(true);
-  clock_use_fake(true);
-  input_use_script(true);
-  config.frame_skip = 0;
-  addon_count = 0;
-  addon_mode = 0;
-  saved_list_top = 0;
+  write_scripted_game(folder);
   game_srand(3);
 
   begin_opening();

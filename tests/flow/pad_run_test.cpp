@@ -32,25 +32,9 @@ class PadRun : public testing::Test {
   GameFolder folder;
 
   void SetUp() override {
-    std::vector<PointRecord> scene = {{0, 0, 0, 0, 0, 3, 1, 40},
-                                      {10, 0, 10, 0, POINT_HUMAN, 40, 0, 0},
-                                      {0, 0, 0, 0, 0, 13, 2, 41},  // unarmed, far away
-                                      {300, 0, 300, 0, POINT_HUMAN, 41, 0, 2}};
-    for (int row : {0, 58, 59, 60, 61, 62, 63, 64}) {
-      std::string dir = std::string(missions[row].dir).substr(2);
-      folder.write_floor_map(dir);
-      folder.write(dir + missions[row].point_base + ".pd1", point_file(scene));
-    }
-    folder.write("data/map0/tr.txt", "yard\r\n!\r\n0\r\nTrain.");
-    gfx_use_null_backend(true);
-    clock_use_fake(true);
-    input_use_script(true);
     default_settings(config);
-    config.frame_skip = 0;
     set_option_defaults(option_table, &game_options);
-    addon_count = 0;
-    addon_mode = 0;
-    saved_list_top = 0;
+    write_scripted_game(folder);
   }
   void TearDown() override {
     gamepad_stop();

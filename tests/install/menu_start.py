@@ -89,15 +89,6 @@ class MenuSession(play_test.Session):
             self.window = self.window_named(title)
         self.origin = self.geometry()[:2]
 
-    def window_named(self, name):
-        """The window of that title (one with spaces too; the play test's has none)."""
-        tree = self.run("xwininfo", "-root", "-tree", check=False).stdout
-        for line in tree.splitlines():
-            fields = line.split(None, 1)
-            if len(fields) > 1 and fields[1].startswith('"%s":' % name):
-                return fields[0]
-        return None
-
 
 def play(s, desktop_file):
     command = menu_command(desktop_file)

@@ -7,6 +7,7 @@
 #include "characters/player_control.h"
 #include "characters/tables.h"
 #include "fixture.h"
+#include "mission_view.h"
 #include "flow/game_states.h"
 #include "flow/missions.h"
 #include "flow/objectives.h"
@@ -31,31 +32,13 @@ class Hud : public PictureTest {
  protected:
   void SetUp() override {
     PictureTest::SetUp();
-    reset_humans();
-    Human& p = humans[0];
-    p = Human{};
-    p.state = STATE_READY;
-    p.hit_points = 100;
+    Human& p = quiet_mission_view();
     p.weapon[0] = RIFLE;
     p.magazine[0] = 30;
     p.reserve[0] = 90;
     p.spread = RIFLE_SPREAD_MIN;
-    p.hit_from = HIT_FROM_NONE;
-    player = 0;
-    hud_mode = 0;
-    zoomed = 0;
     first_person = 0;
-    frames_last_second = 30;
-    mission_fade = 255;
-    mission_result = RESULT_RUNNING;
-    dark_mission = 0;
-    config.brightness = 0;
     config.crosshair = 0;
-    caption_line = -1;
-    clear_messages();
-    block_count = 0;
-    camera_x = camera_y = camera_z = 0;
-    camera_yaw = camera_pitch = camera_roll = 0;
   }
   void TearDown() override {
     reset_humans();

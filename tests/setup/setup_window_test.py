@@ -21,6 +21,8 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import pictures  # noqa: E402
+import x_display  # noqa: E402
+from x_display import Failure  # noqa: E402
 
 # Where the window's controls are (its picture is 640 x 480, the window's client area the same).
 ROW_TOP, ROW_STEP = 94, 18
@@ -49,10 +51,6 @@ def is_thumb(r, g, b): return r >= 130 and g >= 130 and b <= 80
 def is_dragged(r, g, b): return r >= 130 and g <= 110 and b <= 90
 def is_problem(r, g, b): return r >= 200 and 90 <= g <= 170 and 60 <= b <= 150
 def is_heading(r, g, b): return r >= 200 and 60 <= g <= 140 and b <= 60
-
-
-class Failure(Exception):
-    pass
 
 
 def row_box(name):
@@ -105,22 +103,7 @@ class Session:
         self.began = time.time()
 
     def start_xvfb(self):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        deadline = time.time() + 20
-        while time.time() < deadline and not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip():
-            raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.xvfb = x_display.start_xvfb(self.env)
 
     def run(self, *cmd, check=True):
         return subprocess.run(list(cmd), env=self.env, stdout=subprocess.PIPE,
@@ -165,12 +148,7 @@ class Session:
             return " | ".join(line.strip() for line in f if "ALSA" not in line)
 
     def window_named(self, name):
-        tree = self.run("xwininfo", "-root", "-tree", check=False).stdout
-        for line in tree.splitlines():
-            fields = line.split(None, 1)
-            if len(fields) > 1 and fields[1].startswith('"%s":' % name):
-                return fields[0]
-        return None
+        return x_display.window_named(self.env, name)
 
     def geometry(self):
         info = self.run("xwininfo", "-id", self.window).stdout
@@ -193,12 +171,7 @@ class Session:
         if self.setup and self.setup.poll() is None:
             self.setup.kill()
             self.setup.wait()
-        if self.xvfb:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(10)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
+        x_display.stop_xvfb(self.xvfb)
         shutil.rmtree(self.work, ignore_errors=True)
 
     # --- pictures and input ---
@@ -432,14 +405,11 @@ def main():
     for name in ("bin", "game", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     args.source_tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import"):
-        if not shutil.which(tool):
-            print("%s is not installed: skipped" % tool)
-            return 77
-    os.makedirs(args.out, exist_ok=True)
-    for old in os.listdir(args.out):
-        if old.endswith(".png"):
-            os.remove(os.path.join(args.out, old))
+    missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "import"))
+    if missing:
+        print("%s is not installed: skipped" % missing)
+        return 77
+    x_display.fresh_picture_folder(args.out)
     s = Session(args)
     try:
         s.start_xvfb()
