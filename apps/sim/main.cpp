@@ -1,6 +1,8 @@
 // veltrane-sim: runs the game's own start-up, message loop and frame driver on a game folder for a
 // fixed number of frames, with scripted input, a chosen seed, optional screenshots, offscreen by
-// default, and prints the state it ended in as one JSON line.
+// default, and prints the state it ended in as one JSON line. With --watch it plays an add-on
+// while its maker edits the add-on's source (watch.h).
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,8 +32,8 @@
 #include "shell/options.h"
 #include "shell/pacing.h"
 #include "shell/process.h"
-#include "shell/options.h"
 #include "shell/settings.h"
+#include "watch.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ struct Options {
   bool briefing = false;  // stay on the briefing of --mission / --addon instead of starting it
   std::string record;  // write a replay of this run here
   std::string replay;  // play this replay
+  std::string watch;   // the add-on's source folder, built again on every change
   // veltrane.ini's display options given on the command line, as NAME and VALUE; they win over
   // the file's.
   std::vector<std::pair<std::string, std::string>> display;
@@ -69,11 +72,12 @@ ReplayRecorder recorder;
 Replay replay;
 ReplayPlayer replay_player;
 bool replay_diverged = false;
+AddonWatch addon_watch;
 
 const char usage[] =
     "usage: veltrane-sim [--dir DIR] [--frames N] [--seed S] [--script FILE] [--shot N:FILE.png]...\n"
     "                    [--window] [--unpaced] [--mission ROW | --addon N] [--briefing] [--autoplay]\n"
-    "                    [--record FILE | --replay FILE]\n"
+    "                    [--record FILE | --replay FILE] [--addon N --watch SOURCE_FOLDER]\n"
     "                    [--window-scale N|auto] [--scale-filter linear|nearest|integer]\n"
     "                    [--render-scale N|native]\n";
 
@@ -151,6 +155,9 @@ bool parse_options(int argc, char** argv) {
     } else if (arg == "--script") {
       if (!needs("a file")) return false;
       options.script = argv[++i];
+    } else if (arg == "--watch") {
+      if (!needs("an add-on's source folder")) return false;
+      options.watch = argv[++i];
     } else if (arg == "--record" || arg == "--replay") {
       if (!needs("a file")) return false;
       (arg == "--record" ? options.record : options.replay) = argv[++i];
@@ -197,6 +204,13 @@ bool parse_options(int argc, char** argv) {
                          "--addon, --autoplay or --frames\n");
     return false;
   }
+  // Watching plays one add-on, restarted at every change: nothing a recording could play back.
+  if (!options.watch.empty() &&
+      (options.addon < 0 || !options.record.empty() || !options.replay.empty() || options.briefing)) {
+    std::fprintf(stderr, "veltrane-sim: --watch needs --addon N, and takes no --record, --replay "
+                         "or --briefing\n");
+    return false;
+  }
   if (!options.record.empty() && options.autoplay) {
     std::fprintf(stderr, "veltrane-sim: --record keeps the player's own input; not with --autoplay\n");
     return false;
@@ -212,8 +226,27 @@ std::string from_start_dir(const std::string& path) {
 
 bool recording() { return !options.record.empty(); }
 bool replaying() { return !options.replay.empty(); }
-// In a window with no script, a recording takes the real keyboard and mouse.
-bool real_input() { return recording() && options.window && options.script.empty(); }
+bool watching() { return !options.watch.empty(); }
+// In a window with no script, a recording or a watched add-on takes the real keyboard and mouse.
+bool real_input() { return (recording() || watching()) && options.window && options.script.empty(); }
+
+// A source file changed: the add-on built again and, when forge installed it, its mission begun
+// anew with what the briefing reads (prop, pictures) read again too, as F12 would after a fresh
+// briefing. A build with errors leaves the last good one playing.
+void watch_frame() {
+  if (!watching() || !source_changed(addon_watch)) return;
+  std::fprintf(stderr, "veltrane-sim: %s changed: building it again\n", options.watch.c_str());
+  if (!rebuild_addon(addon_watch)) {
+    std::fprintf(stderr, "veltrane-sim: the build has errors (above): the last good build plays "
+                         "on\n");
+    return;
+  }
+  if (!start_mission_directly(1, options.addon)) {
+    std::fprintf(stderr, "veltrane-sim: cannot start add-on %d again\n", options.addon);
+    return;
+  }
+  std::fprintf(stderr, "veltrane-sim: the mission starts again at frame %d\n", frames_run);
+}
 
 void before_frame() {
   if (replaying())
@@ -251,6 +284,7 @@ void after_frame() {
     }
   }
   if (frames_run >= options.frames) running = 0;
+  if (running) watch_frame();
 }
 
 std::string state_line() {
@@ -356,6 +390,54 @@ bool finish_replay(const std::string& line) {
   return true;
 }
 
+// Before start-up, in the game folder: the add-on built from its source once, so that the game
+// lists it as it is now. A first build with errors still plays the last good one, if any.
+bool start_watch() {
+  addon_watch.forge = forge_beside_program();
+  if (addon_watch.forge.empty()) {
+    std::fprintf(stderr, "veltrane-sim: --watch builds with forge, which is not beside this "
+                         "program\n");
+    return false;
+  }
+  addon_watch.folder = start_dir;
+  addon_watch.game = options.dir;
+  addon_watch.source = options.watch;
+  if (access(from_start_dir(options.watch).c_str(), R_OK | X_OK) != 0) {
+    std::fprintf(stderr, "veltrane-sim: %s is no folder to watch\n", options.watch.c_str());
+    return false;
+  }
+  if (!options.frames_given && real_input()) options.frames = 100000000;  // until closed
+  if (!rebuild_addon(addon_watch)) {
+    std::string mif = "addon/" + watched_mif_name(from_start_dir(addon_watch.source));
+    if (access(mif.c_str(), R_OK) != 0) {
+      std::fprintf(stderr, "veltrane-sim: %s has errors and was never built: nothing to play\n",
+                   options.watch.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "veltrane-sim: the build has errors (above): the last good build "
+                         "plays\n");
+  }
+  return true;
+}
+
+// After start-up: the add-on asked for must be the one the source builds, or edits would never
+// show.
+bool watched_addon_listed() {
+  std::string mif = watched_mif_name(from_start_dir(addon_watch.source));
+  int found = -1;
+  for (int i = 0; i < addon_count && found < 0; ++i) {
+    const char* base = std::strrchr(addon_paths[i], '\\');
+    if (base && !strcasecmp(base + 1, mif.c_str())) found = i;
+  }
+  if (found == options.addon) return true;
+  if (found < 0)
+    std::fprintf(stderr, "veltrane-sim: the game lists no addon\\%s\n", mif.c_str());
+  else
+    std::fprintf(stderr, "veltrane-sim: %s builds add-on %d (\"%s\"), not add-on %d\n",
+                 options.watch.c_str(), found, addon_names[found], options.addon);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +454,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "veltrane-sim: cannot enter %s\n", options.dir.c_str());
     return 2;
   }
+  if (watching() && !start_watch()) return 2;
   if (!options.window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // the same run on every machine, unless told otherwise
   dialog_use_stderr_only(true);
@@ -407,7 +490,7 @@ int main(int argc, char** argv) {
     window_destroy();
     return 2;
   }
-  if (!resolve_replay_mission()) {
+  if (!resolve_replay_mission() || (watching() && !watched_addon_listed())) {
     shut_down();
     window_destroy();
     return 2;

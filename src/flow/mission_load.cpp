@@ -69,8 +69,7 @@ static int16_t resolve_link(int16_t tag) {
   return tag;
 }
 
-// Which of param1 / param2 are links, by kind.
-static void link_fields(int kind, bool* first, bool* second) {
+void point_link_fields(int kind, bool* first, bool* second) {
   switch (kind) {
     case POINT_HUMAN: case POINT_HUMAN_ONE_WEAPON: case POINT_ROUTE_FORK:
     case POINT_WAIT_KILLED: case POINT_WAIT_ARRIVED: case POINT_RELEASE_ROUTE:
@@ -91,7 +90,7 @@ static void resolve_links() {
   for (int i = 0; i < map_point_count; i++) {
     MapPoint& p = map_points[i];
     bool first, second;
-    link_fields(p.kind, &first, &second);
+    point_link_fields(p.kind, &first, &second);
     if (first) p.param1 = resolve_link(p.param1);
     if (second) p.param2 = resolve_link(p.param2);
   }

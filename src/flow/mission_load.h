@@ -30,6 +30,9 @@ void clear_world_tables();
 // Reads dir + name into map_points, resolves links, sets the script starts and reads the message
 // file beside it. Returns false (after the error box) when the file cannot be opened.
 bool read_point_file(const char* dir, const char* name);
+// Which of param1 / param2 of a point of `kind` are links, made indices when the file is read.
+// The add-on checker asks the same table, so it follows links exactly as loading makes them.
+void point_link_fields(int kind, bool* first, bool* second);
 void read_message_file(const char* path);
 void load_character_skins();
 // Splits at the last backslash: `name` gets what follows it (the whole path when there is none),

@@ -203,4 +203,30 @@ void audio_set_library_missing(bool missing) { library_missing = missing; }
 
 bool audio_slot_loaded(int slot) { return valid_slot(slot) && chunks[slot] != nullptr; }
 
+bool audio_check_wav(const char* path, Refusal* why) {
+  char resolved[1024];
+  if (!path || !resolve_game_path(path, resolved, sizeof resolved)) return false;
+  // The mixer decodes only for an open device: without the game's, one is opened for the test
+  // and closed again (the checking tools ask SDL for its silent dummy device).
+  bool opened_here = !device_open && DSinit(nullptr);
+  if (!device_open) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(resolved, "rb");
+    if (!f) return refuse(why, "the file cannot be read");
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= (size_t)MAX_WAV_BYTES)
+      bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    if (bytes.size() > (size_t)MAX_WAV_BYTES)
+      return refuse(why, "file larger than %ld MB", MAX_WAV_BYTES >> 20);
+    return wav_chunks_inside(bytes.data(), bytes.size(), why);
+  }
+  Mix_Chunk* chunk = load_wav(resolved, why);
+  bool ok = chunk != nullptr;
+  if (chunk) Mix_FreeChunk(chunk);
+  if (opened_here) DSend();
+  return ok;
+}
+
 int audio_sounds_started() { return sounds_started; }

@@ -35,3 +35,8 @@ int audio_sounds_started();
 // lie inside the file, with the format before the data; the reason in `why` when not. DSload
 // hands a file to the mixer only when this holds, and reports the reason of a refusal.
 bool wav_chunks_inside(const uint8_t* bytes, size_t size, Refusal* why = nullptr);
+// Whether the sound file at `path` (a game path) would play: read, checked and decoded by the
+// mixer exactly as DSload does, and let go again. False with the reason in `why` when it would
+// not; a missing file leaves `why` empty. Opens the audio device for the test when the game has
+// not; without any device only the checks before the mixer are made.
+bool audio_check_wav(const char* path, Refusal* why);

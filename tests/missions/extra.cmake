@@ -5,7 +5,7 @@ if(TARGET test_missions)
   # The survey's rules, tested on made-up runs.
   target_sources(test_missions PRIVATE ${CMAKE_CURRENT_LIST_DIR}/survey/survey_rules.cpp)
   if(TARGET forge)
-    add_dependencies(test_missions forge)
+    add_dependencies(test_missions forge veltrane-check)
   endif()
 endif()
 

@@ -1,8 +1,9 @@
 // Every mission of the built-in table and every sample add-on, loaded by the game itself from a
 // content pack that forge writes for this process: the briefing parses and its pictures decode,
-// every link of a route or a script names a point of a fitting kind, every script step can be
-// reached from its start, there is a player and somebody to fight, and after 60 frames nobody has
-// fallen out of the world or stands inside a block. The opening camera flies through free space.
+// the mission breaks none of the rules an add-on is checked by (mission_rules.h: links of a
+// fitting kind, scripts that are reached and end, a player and somebody to fight, everybody on a
+// floor in free space), and after 60 frames nobody has fallen out of the world or stands inside a
+// block. The opening camera flies through free space.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "mission_rules.h"
 #include "pack_fixture.h"
 #include "app/frame_driver.h"
 #include "characters/human.h"
@@ -40,121 +42,6 @@ bool picture_decodes(const char* path) {
   return read_game_file(path, &bytes, 1 << 24) && decode_image(bytes.data(), bytes.size(), &image);
 }
 
-bool is_kind(int index, std::initializer_list<int> kinds) {
-  if (index < 0 || index >= map_point_count) return false;
-  for (int k : kinds)
-    if (map_points[index].kind == k) return true;
-  return false;
-}
-
-bool is_step(int index) {
-  return index >= 0 && index < map_point_count && map_points[index].kind >= POINT_SUCCESS &&
-         map_points[index].kind <= POINT_JOIN_TEAM;
-}
-
-// Links as load_mission left them (indices); tags of placed points have become object indices,
-// which no check below reads.
-void check_links(const std::string& what) {
-  const std::initializer_list<int> routes = {POINT_ROUTE, POINT_ROUTE_FORK};
-  const std::initializer_list<int> humans_at = {POINT_HUMAN, POINT_HUMAN_ONE_WEAPON};
-  for (int i = 0; i < map_point_count; ++i) {
-    const MapPoint& p = map_points[i];
-    SCOPED_TRACE(what + " point " + std::to_string(i) + " kind " + std::to_string(p.kind));
-    switch (p.kind) {
-      case POINT_HUMAN:
-      case POINT_HUMAN_ONE_WEAPON:
-        // The profile is a point that places nothing itself.
-        EXPECT_TRUE(p.param1 >= 0 && p.param1 < map_point_count &&
-                    !is_kind(p.param1, {1, 2, 5, 6, 7}));
-        EXPECT_TRUE(is_kind(p.param2, routes));
-        break;
-      case POINT_ROUTE:
-        EXPECT_GE(p.param1, ROUTE_WALK);
-        EXPECT_LE(p.param1, ROUTE_RUSH);
-        if (p.param1 == ROUTE_FOLLOW)
-          EXPECT_TRUE(is_kind(p.param2, humans_at));
-        else
-          EXPECT_TRUE(is_kind(p.param2, routes));
-        break;
-      case POINT_ROUTE_FORK:
-        EXPECT_TRUE(is_kind(p.param1, routes));
-        EXPECT_TRUE(is_kind(p.param2, routes));
-        break;
-      case POINT_WAIT_KILLED:
-      case POINT_WAIT_ARRIVED:
-      case POINT_WAIT_DELIVERED:
-      case POINT_JOIN_TEAM:
-        EXPECT_TRUE(is_kind(p.param1, humans_at));
-        break;
-      case POINT_RELEASE_ROUTE:
-        EXPECT_TRUE(is_kind(p.param1, {POINT_ROUTE}));
-        break;
-      case POINT_WAIT_DESTROYED:
-        EXPECT_TRUE(is_kind(p.param1, {POINT_ARTICLE}));
-        break;
-      case POINT_SHOW_MESSAGE:
-        EXPECT_GE(p.param1, 0);
-        EXPECT_LT(p.param1, MESSAGE_LINE_COUNT);
-        EXPECT_NE(message_lines[p.param1 & 15][0], '\0') << "the caption line is empty";
-        break;
-      default:
-        break;
-    }
-    // A script goes on to another step or comes to rest on a point that places nothing.
-    if (p.kind >= POINT_WAIT_KILLED && p.kind <= POINT_JOIN_TEAM) {
-      EXPECT_TRUE(is_step(p.param2) || is_kind(p.param2, {0}));
-    }
-  }
-}
-
-// Characters, weapons and route points stand in free space over a floor (a throw target may be
-// anywhere: it is aimed at, not walked to).
-void check_points_on_floors(const std::string& what) {
-  for (int i = 0; i < map_point_count; ++i) {
-    const MapPoint& p = map_points[i];
-    bool placed = p.kind == POINT_HUMAN || p.kind == POINT_HUMAN_ONE_WEAPON ||
-                  p.kind == POINT_WEAPON || p.kind == POINT_RANDOM_WEAPON ||
-                  (p.kind == POINT_ROUTE && p.param1 != ROUTE_THROW_GRENADE);
-    if (!placed) continue;
-    SCOPED_TRACE(what + " point " + std::to_string(i) + " kind " + std::to_string(p.kind) + " at (" +
-                 std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
-    EXPECT_EQ(point_in_blocks(p.x, p.y + 0.5f, p.z), 0) << "inside a block";
-    EXPECT_EQ(point_in_blocks(p.x, p.y + 1.5f, p.z), 0) << "inside a block";
-    Vec3 from{p.x, p.y + 0.3f, p.z}, to{p.x, p.y - 0.6f, p.z}, hit{};
-    EXPECT_NE(trace_nearest_face(&from, &to, &hit), -1) << "no floor just below";
-  }
-}
-
-void check_scripts_reachable(const std::string& what) {
-  std::set<int> seen;
-  for (int s = 0; s < SCRIPT_COUNT; ++s)
-    for (int i = script_cursor[s]; is_step(i) && !seen.count(i); i = map_points[i].param2) {
-      seen.insert(i);
-      if (map_points[i].kind == POINT_SUCCESS || map_points[i].kind == POINT_FAILURE) break;
-    }
-  for (int i = 0; i < map_point_count; ++i)
-    if (is_step(i)) {
-      EXPECT_TRUE(seen.count(i)) << what << ": step " << i << " is never reached";
-    }
-}
-
-// Somebody of another side than the player must be there to fight (or, without a player, two
-// sides that fight each other).
-void check_sides(const std::string& what, bool needs_player) {
-  std::set<int> teams;
-  for (const Human& h : humans)
-    if (h.state != STATE_FREE) teams.insert(h.team);
-  if (needs_player) {
-    ASSERT_GE(player, 0) << what << ": no player";
-    bool other = false;
-    for (const Human& h : humans)
-      other = other || (h.state != STATE_FREE && h.team != humans[player].team);
-    EXPECT_TRUE(other) << what << ": nobody of another side";
-  } else {
-    EXPECT_GE(teams.size(), 2u) << what << ": the scene needs two sides";
-  }
-}
-
 // Nobody has fallen out of the world (there is still a floor under every character) or stands
 // inside a block.
 void check_standing(const std::string& what) {
@@ -174,14 +61,18 @@ void run_frames(int n) {
   for (int i = 0; i < n; ++i) run_frame();
 }
 
-void check_loaded_mission(const std::string& what, bool needs_player) {
+// The rules every mission is held to (mission_rules.h), on the point file the game has just
+// loaded and its block map.
+void check_loaded_mission(const std::string& what, const std::string& point_path,
+                          bool needs_player) {
   ASSERT_EQ(running, 1) << what << ": a file could not be opened";
   ASSERT_GT(block_count, 0) << what;
   ASSERT_GT(map_point_count, 0) << what;
-  check_links(what);
-  check_points_on_floors(what);
-  check_scripts_reachable(what);
-  check_sides(what, needs_player);
+  PointSource points;
+  std::string error;
+  ASSERT_TRUE(read_mission_points(point_path.c_str(), points, error)) << what << ": " << error;
+  for (const RuleFault& f : check_mission_rules(points, needs_player))
+    ADD_FAILURE() << what << ": " << describe_rule_fault(points, f);
 }
 
 }  // namespace
@@ -209,7 +100,7 @@ TEST(MissionCheck, EveryBuiltInMissionLoadsAndStands) {
     } else {
       load_mission(-1);
     }
-    check_loaded_mission(what, row != OPENING_ROW);
+    check_loaded_mission(what, what + ".pd1", row != OPENING_ROW);
     if (row == OPENING_ROW) player = -1;
     run_frames(60);
     check_standing(what);
@@ -230,7 +121,7 @@ TEST(MissionCheck, EverySampleAddonLoadsAndStands) {
     running = 1;
     ASSERT_TRUE(start_mission_directly(1, i)) << what;
     EXPECT_TRUE(picture_decodes(briefing_pictures[0])) << briefing_pictures[0];
-    check_loaded_mission(what, true);
+    check_loaded_mission(what, addon_point_path, true);
     const std::string name = addon_names[i];
     if (name == "HARBOUR NIGHT") {
       // Its own prop: the definition file fills row 12, and the drum model and picture read back.

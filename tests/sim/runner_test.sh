@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The runner end to end, offscreen:  runner_test.sh CASE BIN_DIR GAME_DIR
+# The runner end to end, offscreen:  runner_test.sh CASE BIN_DIR GAME_DIR [SOURCE_DIR]
 set -uo pipefail
 case_name=$1
-sim=$2/veltrane-sim
+sim=$(cd "$2" && pwd)/veltrane-sim
 game=$(cd "$3" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -110,6 +110,44 @@ case "$case_name" in
     rc=$?
     [ $rc -eq 2 ] || fail "pad = off: exit code $rc, not 2"
     grep -q "pad = off in veltrane.ini" "$work/err" || fail "pad = off: no reason given"
+    ;;
+  watch)
+    # The worked example of docs/addons.md played while its source is edited: an edit with an
+    # error keeps the build playing, a good edit starts the mission again with the change (the
+    # player's character type, so the hit points tell which build plays).
+    [ -d "${4:-}/content/addons/yard" ] || fail "no source folder given"
+    mkdir -p "$work/game/addon"
+    ln -s "$game/data" "$work/game/data"
+    cp "$game/config.dat" "$work/game/"
+    cp -r "$4/content/addons/yard" "$work/yard"
+    seen() { grep -c -- "$1" "$work/err"; }
+    wait_for() {  # wait_for TEXT COUNT: until the runner has said TEXT COUNT times
+      for _ in $(seq 300); do
+        [ "$(seen "$1")" -ge "$2" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the runner ended, waiting for: $1"
+        sleep 0.1
+      done
+      fail "the runner never said: $1"
+    }
+    (cd "$work" && exec "$sim" --dir game --addon 0 --watch yard --frames 100000 --seed 1 \
+      >"$work/out" 2>"$work/err") &
+    pid=$!
+    wait_for "yard.mif built in" 1
+    echo "humn @nobody 0 1 0" >>"$work/yard/mission.mission"
+    wait_for "the last good build plays on" 1
+    grep -q "yard/mission.mission: line $(wc -l <"$work/yard/mission.mission"): unknown word 'humn'" \
+      "$work/err" || fail "the error does not name its source line"
+    [ "$(seen "starts again")" -eq 0 ] || fail "a build with errors restarted the mission"
+    sed -i -e '$d' -e 's/^profile @you type=28 /profile @you type=9 /' "$work/yard/mission.mission"
+    wait_for "the mission starts again" 1
+    sleep 1
+    kill -TERM "$pid"
+    wait "$pid" || fail "exit code $?"
+    last=$(tail -n 1 "$work/out")
+    echo "$last" | grep -q '"hit_points": 120,' || fail "not the edited player (120 hit points): $last"
+    frame=$(echo "$last" | sed 's/.*"frame": \([0-9]*\).*/\1/')
+    since=$(echo "$last" | sed 's/.*"mission_frames": \([0-9]*\).*/\1/')
+    [ "$since" -lt "$frame" ] || fail "the mission did not start again: $last"
     ;;
   *)
     echo "unknown case $case_name"

@@ -12,5 +12,8 @@ struct ForgeContext {
 bool forge_assets(const ForgeContext& ctx);
 // Maps, point and message files, briefings and the sample add-ons.
 bool forge_missions(const ForgeContext& ctx);
+// forge addon SOURCE_FOLDER [--out GAME_FOLDER]: one add-on built into a game folder, then
+// checked; exit code 0 when it was built without errors and is in place.
+int addon_command(int argc, char** argv);
 // The desktop icon, as DIR/SIZExSIZE/veltrane.png for each size the desktops use.
 bool forge_icons(const std::string& out_dir);

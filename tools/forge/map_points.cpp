@@ -404,3 +404,10 @@ std::string decompile_points(const PointSource& src) {
   }
   return s;
 }
+
+const char* point_kind_word(int kind) {
+  const KindWord* kw = kind_by_number(kind);
+  return kw ? kw->word : nullptr;
+}
+
+const char* route_action_word(int code) { return route_action_name(code); }

@@ -88,5 +88,10 @@ bool read_file_bytes(const std::string& path, std::vector<uint8_t>& out);
 bool write_file_bytes(const std::string& path, const void* data, size_t size);
 bool write_file_text(const std::string& path, const std::string& text);
 
+// The words of the text for a point kind and a route action code, nullptr for a number the text
+// has no word for; messages about points use them, so a modder reads the words they wrote.
+const char* point_kind_word(int kind);
+const char* route_action_word(int code);
+
 // Decompiles FILE (.bd1 or .pd1; a .msg beside a .pd1 is included) to standard output.
 int decompile_command(const std::string& path);

@@ -5,6 +5,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,12 +22,21 @@ namespace {
 
 struct AddonInfo {
   std::string name, title;
-  int name_line = 0;
+  int name_line = 0, title_line = 0, sky_line = 0, flags_line = 0, prop_line = 0;
   int sky = 0, flags = 0;
   bool has_prop = false;
   std::string prop_name;
   int prop_height = 40, prop_durability = 40, prop_lift = 6;
+  // Files of the add-on's own for the prop, copied from its source folder ("": forge makes one).
+  std::string prop_model, prop_texture, prop_sound;
 };
+
+// A file the source names by its name alone, in the source folder: a name with a folder in it
+// could copy any file of the machine into the game folder.
+bool plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
+}
 
 bool parse_addon_info(const std::string& text, AddonInfo& info, std::string& error) {
   int line_no = 0;
@@ -44,19 +55,28 @@ bool parse_addon_info(const std::string& text, AddonInfo& info, std::string& err
       info.name_line = line_no;
     } else if (w[0] == "title") {
       info.title = rest();
+      info.title_line = line_no;
     } else if (w[0] == "sky") {
       ok = w.size() == 2 && parse_int(w[1], info.sky);
+      info.sky_line = line_no;
     } else if (w[0] == "flags") {
       ok = w.size() == 2 && parse_int(w[1], info.flags);
+      info.flags_line = line_no;
     } else if (w[0] == "prop" && w.size() >= 2) {
       info.has_prop = true;
       info.prop_name = w[1];
+      info.prop_line = line_no;
+      ok = plain_file_name(w[1]);
       for (size_t i = 2; i < w.size() && ok; ++i) {
         size_t eq = w[i].find('=');
+        std::string key = w[i].substr(0, eq), value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+        std::string* file = key == "model" ? &info.prop_model : key == "texture" ? &info.prop_texture
+                            : key == "sound" ? &info.prop_sound : nullptr;
         int v = 0;
-        ok = eq != std::string::npos && parse_int(w[i].substr(eq + 1), v);
-        std::string key = w[i].substr(0, eq);
-        if (key == "height") info.prop_height = v;
+        ok = eq != std::string::npos &&
+             (file ? plain_file_name(value) : parse_int(value, v));
+        if (file) *file = value;
+        else if (key == "height") info.prop_height = v;
         else if (key == "durability") info.prop_durability = v;
         else if (key == "lift") info.prop_lift = v;
         else ok = false;
@@ -65,7 +85,9 @@ bool parse_addon_info(const std::string& text, AddonInfo& info, std::string& err
       ok = false;
     }
     if (!ok) {
-      error = "line " + std::to_string(line_no) + ": expected name, title, sky N, flags N or prop";
+      error = "line " + std::to_string(line_no) +
+              ": expected name, title, sky N, flags N or prop NAME [model=FILE] [texture=FILE] "
+              "[sound=FILE] [height=H] [durability=D] [lift=L] (FILE: a file of this folder)";
       return false;
     }
   }
@@ -185,28 +207,94 @@ std::vector<uint8_t> drum_sound() {
   return w;
 }
 
-bool write_prop(const AddonInfo& info, const fs::path& dir, const std::string& game_dir) {
-  const std::string& n = info.prop_name;
+// The drum's paint: red metal with two pale bands round it.
+Picture drum_texture() {
   Picture tex;
   TexturePaint paint;
   paint.pattern = "metal";
   paint.r = 190, paint.g = 60, paint.b = 30, paint.r2 = 90, paint.g2 = 25, paint.b2 = 10;
   paint_texture(paint, 4242, tex);
-  // Two pale bands round the drum.
   for (int y : {30, 31, 32, 33, 94, 95, 96, 97})
     for (int x = 0; x < tex.width; ++x)
       for (int c = 0; c < 3; ++c) tex.rgb[(y * tex.width + x) * 3 + c] = 200;
-  std::vector<uint8_t> wav = drum_sound();
-  std::string def = game_dir + n + ".x\n" + game_dir + n + ".bmp\n" +
-                    std::to_string(info.prop_height) + "\n" + std::to_string(info.prop_durability) +
-                    "\n" + game_dir + n + ".wav\n" + std::to_string(info.prop_lift) + "\n";
-  return write_file_text((dir / (n + ".x")).string(), drum_model(n + ".bmp")) &&
-         write_bmp((dir / (n + ".bmp")).string(), tex) &&
-         write_file_bytes((dir / (n + ".wav")).string(), wav.data(), wav.size()) &&
-         write_file_text((dir / "prop.txt").string(), def);
+  return tex;
 }
 
-bool forge_addon(const fs::path& src, const fs::path& addon_out) {
+// Copies a file of the source folder into the add-on's folder, byte for byte.
+bool copy_own_file(const fs::path& src, const std::string& name, const fs::path& dir,
+                   const fs::path& naming) {
+  std::vector<uint8_t> bytes;
+  if (!read_file_bytes((src / name).string(), bytes)) {
+    std::fprintf(stderr, "forge: %s: names %s, which is not in %s\n", naming.c_str(), name.c_str(),
+                 src.c_str());
+    return false;
+  }
+  return write_file_bytes((dir / name).string(), bytes.data(), bytes.size());
+}
+
+// The prop's model, texture and sound: the add-on's own files where addon.txt names them, else
+// forge's drum.
+bool write_prop(const AddonInfo& info, const fs::path& src, const fs::path& dir,
+                const std::string& game_dir) {
+  const fs::path naming = src / "addon.txt";
+  const std::string& n = info.prop_name;
+  std::string model = info.prop_model.empty() ? n + ".x" : info.prop_model;
+  std::string texture = info.prop_texture.empty() ? n + ".bmp" : info.prop_texture;
+  std::string sound = info.prop_sound.empty() ? n + ".wav" : info.prop_sound;
+  std::string def = game_dir + model + "\n" + game_dir + texture + "\n" +
+                    std::to_string(info.prop_height) + "\n" + std::to_string(info.prop_durability) +
+                    "\n" + game_dir + sound + "\n" + std::to_string(info.prop_lift) + "\n";
+  bool ok = write_file_text((dir / "prop.txt").string(), def);
+  ok = ok && (info.prop_model.empty() ? write_file_text((dir / model).string(), drum_model(texture))
+                                      : copy_own_file(src, model, dir, naming));
+  ok = ok && (info.prop_texture.empty() ? write_bmp((dir / texture).string(), drum_texture())
+                                        : copy_own_file(src, texture, dir, naming));
+  std::vector<uint8_t> wav = info.prop_sound.empty() ? drum_sound() : std::vector<uint8_t>();
+  ok = ok && (info.prop_sound.empty() ? write_file_bytes((dir / sound).string(), wav.data(), wav.size())
+                                      : copy_own_file(src, sound, dir, naming));
+  return ok;
+}
+
+}  // namespace
+
+// Files of the add-on's own that the source names: the prop's, the briefing pictures that forge
+// does not draw and the block textures it does not paint. Each is copied under its own name,
+// which must not be one forge writes itself.
+struct OwnFiles {
+  const fs::path& src;
+  const fs::path& dir;
+  std::set<std::string> written;  // names in the add-on folder, letters folded
+
+  static std::string folded(std::string n) {
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+  }
+  bool claim(const std::string& name, const fs::path& naming) {
+    if (written.insert(folded(name)).second) return true;
+    std::fprintf(stderr, "forge: %s: two files of the add-on would be called %s\n", naming.c_str(),
+                 name.c_str());
+    return false;
+  }
+};
+
+bool copy_unpainted_textures(const BlockSource& map, OwnFiles& own, AddonSourceLines* lines) {
+  for (int t = 0; t < SOURCE_TEXTURES; ++t) {
+    const std::string& n = map.texture_names[t];
+    if (n.empty() || !map.paint[t].pattern.empty()) {
+      if (!n.empty()) own.written.insert(OwnFiles::folded(n));
+      continue;
+    }
+    std::error_code ec;
+    if (!plain_file_name(n) || !fs::is_regular_file(own.src / n, ec)) continue;  // the check tells
+    if (!own.claim(n, own.src / "blocks.txt") ||
+        !copy_own_file(own.src, n, own.dir, own.src / "blocks.txt"))
+      return false;
+    if (lines) lines->copied[n] = n;
+  }
+  return true;
+}
+
+bool forge_addon(const fs::path& src, const fs::path& addon_out, AddonSourceLines* lines) {
   std::string name = src.filename().string();
   fs::path dir = addon_out / name;
   fs::create_directories(dir);
@@ -228,9 +316,29 @@ bool forge_addon(const fs::path& src, const fs::path& addon_out) {
   fits = report_faults(src / "mission.mission", check_texts_fit(mission)) && fits;
   fits = report_faults(src / "mission.mission", check_player_view(map, mission)) && fits;
   if (!fits) return false;
+  if (lines) {
+    *lines = AddonSourceLines{};
+    lines->src = src;
+    lines->name_line = info.name_line, lines->title_line = info.title_line;
+    lines->sky_line = info.sky_line, lines->flags_line = info.flags_line;
+    lines->prop_line = info.prop_line;
+    for (const SourceBlock& b : map.blocks) lines->block_lines.push_back(b.line);
+    for (const SourcePoint& p : mission.points) lines->point_lines.push_back(p.line);
+    lines->message_lines = mission.message_lines;
+    lines->briefing_lines = mission.briefing_lines;
+  }
+  OwnFiles own{src, dir, {"temp.bd1", OwnFiles::folded(name + ".pd1"),
+                          OwnFiles::folded(name + ".msg"), "prop.txt", "plan.bmp", "plan2.bmp"}};
+  if (!copy_unpainted_textures(map, own, lines)) return false;
   // Paths as the game opens them, relative to its own folder, with Windows separators.
   std::string game_dir = "addon\\" + name + "\\";
-  if (info.has_prop && !write_prop(info, dir, game_dir)) return false;
+  if (info.has_prop) {
+    for (const std::string* f : {&info.prop_model, &info.prop_texture, &info.prop_sound})
+      if (!f->empty() && !own.claim(*f, src / "addon.txt")) return false;
+    if (!write_prop(info, src, dir, game_dir)) return false;
+    for (const std::string* f : {&info.prop_model, &info.prop_texture, &info.prop_sound})
+      if (lines && !f->empty()) lines->copied[*f] = *f;
+  }
   std::string pics[2];
   for (size_t i = 0; i < mission.pictures.size(); ++i) {
     const std::string& pic = mission.pictures[i];
@@ -238,6 +346,17 @@ bool forge_addon(const fs::path& src, const fs::path& addon_out) {
     std::string file = drawn ? (i ? "plan2.bmp" : "plan.bmp") : pic;
     if (drawn && !write_bmp((dir / file).string(), draw_plan(map, mission, pic == "routes")))
       return false;
+    if (!drawn) {
+      if (!plain_file_name(pic)) {
+        std::fprintf(stderr, "forge: %s: picture %s: name a file of the add-on's folder\n",
+                     (src / "mission.mission").c_str(), pic.c_str());
+        return false;
+      }
+      if (!own.claim(pic, src / "mission.mission") ||
+          !copy_own_file(src, pic, dir, src / "mission.mission"))
+        return false;
+      if (lines) lines->copied[pic] = pic;
+    }
     pics[i] = game_dir + file;
   }
   std::string mif = info.name + "\n" + info.title + "\n" + game_dir + "temp.bd1\n" + game_dir +
@@ -249,8 +368,6 @@ bool forge_addon(const fs::path& src, const fs::path& addon_out) {
   for (const std::string& line : mission.briefing) mif += line + "\n";
   return write_file_text((addon_out / (name + ".mif")).string(), mif);
 }
-
-}  // namespace
 
 bool convert_mission_text(PointSource& mission, std::string& error) {
   for (auto* lines : {&mission.briefing, &mission.messages})
@@ -272,6 +389,6 @@ bool forge_addons(const fs::path& addons_src, const fs::path& out) {
     if (e.is_directory()) dirs.push_back(e.path());
   std::sort(dirs.begin(), dirs.end());
   bool ok = true;
-  for (const fs::path& d : dirs) ok = forge_addon(d, addon_out) && ok;
+  for (const fs::path& d : dirs) ok = forge_addon(d, addon_out, nullptr) && ok;
   return ok;
 }
