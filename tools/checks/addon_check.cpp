@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "finding_text.h"
+#include "message_text.h"
 #include "content_checks.h"
 #include "flow/briefing.h"
 #include "flow/missions.h"
@@ -173,8 +173,8 @@ std::string check_named(Check& c, const std::string& naming, int line, const std
   std::string reason;
   if (!resolved.empty() && !readable(resolved, kind, reason))
     c.add(severity, c.shown(resolved), 0,
-          finding_text("the %s reader refuses it: %s (%s of %s%s: %s)", KIND_WORD[kind], reason.c_str(),
-                 role.c_str(), naming.c_str(), line ? finding_text(":%d", line).c_str() : "", broken));
+          message_text("the %s reader refuses it: %s (%s of %s%s: %s)", KIND_WORD[kind], reason.c_str(),
+                 role.c_str(), naming.c_str(), line ? message_text(":%d", line).c_str() : "", broken));
   return resolved;
 }
 
@@ -189,7 +189,7 @@ struct Mif {
 void note_cut(Check& c, const std::string& mif, const TextLine& t, int size) {
   if (t.cut)
     c.add(RULE_ERROR, mif, t.line,
-          finding_text("this line is longer than the %d characters the game reads: the rest is taken "
+          message_text("this line is longer than the %d characters the game reads: the rest is taken "
                  "as the next line, and every line after it moves down one",
                  size - 1));
 }
@@ -209,7 +209,7 @@ Mif read_mif(Check& c, const std::string& shown, FILE* f) {
   m.complete = m.picture[1].read;
   if (!m.complete) {
     c.add(RULE_ERROR, shown, 0,
-          finding_text("the file ends after line %d: a .mif has nine lines (list name, title, block "
+          message_text("the file ends after line %d: a .mif has nine lines (list name, title, block "
                  "file, point file, sky, flags, prop file or !, first picture, second picture or "
                  "!) before the briefing text",
                  physical - 1));
@@ -223,7 +223,7 @@ Mif read_mif(Check& c, const std::string& shown, FILE* f) {
   int extra = std::getc(f);
   if (extra != EOF)
     c.add(RULE_ERROR, shown, 0,
-          finding_text("the briefing text is longer than the %d characters the game keeps: the rest is "
+          message_text("the briefing text is longer than the %d characters the game keeps: the rest is "
                  "never shown",
                  BRIEFING_TEXT_SIZE - 1));
   std::string all(text, len);
@@ -241,7 +241,7 @@ Mif read_mif(Check& c, const std::string& shown, FILE* f) {
 void check_number(Check& c, const std::string& file, const TextLine& t, const char* what) {
   if (!is_number(t.text))
     c.add(RULE_WARNING, file, t.line,
-          finding_text("%s \"%s\" is not a number: the game reads it as %d", what, t.text.c_str(),
+          message_text("%s \"%s\" is not a number: the game reads it as %d", what, t.text.c_str(),
                  std::atoi(t.text.c_str())));
 }
 
@@ -249,7 +249,7 @@ void check_number(Check& c, const std::string& file, const TextLine& t, const ch
 bool has_folder(Check& c, const std::string& mif, const TextLine& t, const char* what) {
   if (t.text.find('\\') != std::string::npos) return true;
   c.add(RULE_ERROR, mif, t.line,
-        finding_text("the %s path has no backslash: the game splits it at its last \\ and opens \\%s, "
+        message_text("the %s path has no backslash: the game splits it at its last \\ and opens \\%s, "
                "at the root of the file system; write it as addon\\FOLDER\\FILE",
                what, t.text.c_str()));
   return false;
@@ -270,17 +270,17 @@ void check_scalars(Check& c, const std::string& mif, const Mif& m) {
   check_number(c, mif, m.sky, "the sky number");
   int sky = std::atoi(m.sky.text.c_str());
   if (sky != 0) {
-    std::string path = finding_text("./data/sky/sky%d.bmp", sky);
+    std::string path = message_text("./data/sky/sky%d.bmp", sky);
     if (!find(path).exists)
       c.add(RULE_ERROR, mif, m.sky.line,
-            finding_text("sky %d: there is no %s (the skies are 1 .. %d, 0 for none)", sky,
+            message_text("sky %d: there is no %s (the skies are 1 .. %d, 0 for none)", sky,
                    path.c_str() + 2, SKY_PICTURES));
   }
   check_number(c, mif, m.flags, "the flags");
   int flags = std::atoi(m.flags.text.c_str());
   if (flags & ~3)
     c.add(RULE_WARNING, mif, m.flags.line,
-          finding_text("flags %d: only 1 (extra probes for low obstacles) and 2 (a dark mission) mean "
+          message_text("flags %d: only 1 (extra probes for low obstacles) and 2 (a dark mission) mean "
                  "something",
                  flags));
 }
@@ -294,7 +294,7 @@ int check_prop_number(Check& c, const std::string& file, const TextLine& t, cons
   int8_t used = static_cast<int8_t>(v & 0xFF);
   if (v != used)
     c.add(RULE_WARNING, file, t.line,
-          finding_text("%s %d is kept in a byte: the game uses %d", what, v, used));
+          message_text("%s %d is kept in a byte: the game uses %d", what, v, used));
   return used;
 }
 
@@ -316,7 +316,7 @@ void check_prop(Check& c, const std::string& mif, const TextLine& line, AddonFil
   while (lines < PROP_LINES && l[lines].read) ++lines;
   if (lines < PROP_LINES)
     c.add(RULE_ERROR, prop, 0,
-          finding_text("the file ends after line %d: a prop file has six lines (model, texture, "
+          message_text("the file ends after line %d: a prop file has six lines (model, texture, "
                  "height, durability, sound, lift), and the game keeps the last add-on's values "
                  "for the missing ones",
                  lines));
@@ -354,7 +354,7 @@ void check_records(Check& c, const std::string& file, const std::vector<uint8_t>
                    size_t header, size_t record, int most, const char* things) {
   if (bytes.size() < header) {
     c.add(RULE_ERROR, file, 0,
-          finding_text("the file is %zu bytes, shorter than its %zu-byte head with the count of %s",
+          message_text("the file is %zu bytes, shorter than its %zu-byte head with the count of %s",
                  bytes.size(), header, things));
     return;
   }
@@ -362,19 +362,19 @@ void check_records(Check& c, const std::string& file, const std::vector<uint8_t>
   size_t whole = (bytes.size() - header) / record;
   size_t wanted = static_cast<size_t>(std::clamp(count, 0, most));
   if (count < 0)
-    c.add(RULE_ERROR, file, 0, finding_text("the count of %s is %d: the game reads none", things, count));
+    c.add(RULE_ERROR, file, 0, message_text("the count of %s is %d: the game reads none", things, count));
   else if (count == 0)
-    c.add(RULE_ERROR, file, 0, finding_text("the file holds no %s", things));
+    c.add(RULE_ERROR, file, 0, message_text("the file holds no %s", things));
   else if (count > most)
     c.add(RULE_ERROR, file, 0,
-          finding_text("the count of %s is %d: the game reads the first %d", things, count, most));
+          message_text("the count of %s is %d: the game reads the first %d", things, count, most));
   if (whole < wanted)
     c.add(RULE_ERROR, file, 0,
-          finding_text("the count says %zu %s but the file holds %zu whole ones: the game reads %zu",
+          message_text("the count says %zu %s but the file holds %zu whole ones: the game reads %zu",
                  wanted, things, whole, whole));
   else if (count >= 0 && bytes.size() > header + static_cast<size_t>(count) * record)
     c.add(RULE_WARNING, file, 0,
-          finding_text("%zu byte(s) after the last of the %d %s are never read",
+          message_text("%zu byte(s) after the last of the %d %s are never read",
                  bytes.size() - header - static_cast<size_t>(count) * record, count, things));
 }
 
@@ -408,13 +408,13 @@ bool check_blocks(Check& c, const std::string& mif, const TextLine& line, const 
     if (bytes.size() >= BLOCK_HEADER &&
         std::memchr(&bytes[t * BLOCK_TEXTURE_NAME_SIZE], 0, BLOCK_TEXTURE_NAME_SIZE) == nullptr)
       c.add(RULE_ERROR, shown, 0,
-            finding_text("the name of texture %d fills all %d bytes with no end: the game cuts it to "
+            message_text("the name of texture %d fills all %d bytes with no end: the game cuts it to "
                    "\"%s\"",
                    t, BLOCK_TEXTURE_NAME_SIZE, block_texture_names[t]));
     if (block_texture_names[t][0] == 0) continue;
     bool used = texture_shown(t);
     std::string texture = std::string(dir) + block_texture_names[t];
-    std::string role = finding_text("texture %d", t);
+    std::string role = message_text("texture %d", t);
     check_named(c, shown, 0, texture, role, PICTURE, "the faces that show it are drawn white",
                 used ? RULE_ERROR : RULE_WARNING);
   }
@@ -443,7 +443,7 @@ void check_messages(Check& c, const std::string& point_path, PointSource& texts,
   std::fclose(in);
   if (more != EOF)
     c.add(RULE_WARNING, shown, physical,
-          finding_text("the game reads %d message lines: this line and those after it are never shown",
+          message_text("the game reads %d message lines: this line and those after it are never shown",
                  MESSAGE_LINE_COUNT));
 }
 
@@ -511,7 +511,7 @@ void check_listing(Check& c, const std::string& shown, const fs::path& mif) {
     c.add(RULE_ERROR, shown, 0, "the game lists only files whose names end in .mif");
   if (std::strlen(".\\addon\\") + name.size() >= ADDON_PATH_SIZE)
     c.add(RULE_ERROR, shown, 0,
-          finding_text("the file name is %zu characters long: the game leaves out add-ons whose name "
+          message_text("the file name is %zu characters long: the game leaves out add-ons whose name "
                  "is longer than %zu",
                  name.size(), ADDON_PATH_SIZE - 1 - std::strlen(".\\addon\\")));
   Found folder = find(".\\addon");
@@ -566,7 +566,7 @@ std::string json_text(const std::string& s) {
   for (unsigned char ch : s) {
     if (ch == '"' || ch == '\\') out += '\\', out += static_cast<char>(ch);
     else if (ch == '\n') out += "\\n";
-    else if (ch < 0x20) out += finding_text("\\u%04x", ch);
+    else if (ch < 0x20) out += message_text("\\u%04x", ch);
     else out += static_cast<char>(ch);
   }
   return out + "\"";

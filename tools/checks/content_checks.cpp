@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "finding_text.h"
+#include "message_text.h"
 #include "render/screen_layout.h"
 
 namespace {
@@ -205,19 +205,19 @@ std::vector<ContentFault> check_texts_fit(const PointSource& mission) {
   while (shown > 0 && cells(mission.briefing[shown - 1]) == 0) --shown;
   if (shown > static_cast<size_t>(BRIEFING_LINES))
     out.push_back({line_of(mission.briefing_lines, BRIEFING_LINES),
-                   finding_text("the briefing has %zu lines and runs into \"LEFT CLICK TO BEGIN\": "
+                   message_text("the briefing has %zu lines and runs into \"LEFT CLICK TO BEGIN\": "
                           "%d fit above it",
                           shown, BRIEFING_LINES)});
   for (size_t i = 0; i < shown; ++i)
     if (cells(mission.briefing[i]) > BRIEFING_COLUMNS)
       out.push_back({line_of(mission.briefing_lines, i),
-                     finding_text("this briefing line is %d characters wide and runs past the panel: "
+                     message_text("this briefing line is %d characters wide and runs past the panel: "
                             "%d fit (a full-width character counts two)",
                             cells(mission.briefing[i]), BRIEFING_COLUMNS)});
   for (size_t i = 0; i < mission.messages.size(); ++i)
     if (cells(mission.messages[i]) > CAPTION_COLUMNS)
       out.push_back({line_of(mission.message_lines, i),
-                     finding_text("this message is %d characters wide and runs off the picture as a "
+                     message_text("this message is %d characters wide and runs off the picture as a "
                             "caption: %d fit",
                             cells(mission.messages[i]), CAPTION_COLUMNS)});
   return out;
@@ -225,7 +225,7 @@ std::vector<ContentFault> check_texts_fit(const PointSource& mission) {
 
 std::vector<ContentFault> check_list_name_fits(const std::string& name, int line) {
   if (static_cast<int>(name.size()) <= LIST_NAME_CHARS) return {};
-  return {{line, finding_text("the list name is %zu characters long and runs under the scroll bar: "
+  return {{line, message_text("the list name is %zu characters long and runs under the scroll bar: "
                         "%d fit",
                         name.size(), LIST_NAME_CHARS)}};
 }
@@ -284,7 +284,7 @@ std::vector<ContentFault> check_faces_apart(const BlockSource& map) {
           out.push_back({map.blocks[j].line,
                          "the " + std::string(FACE_NAMES[g]) + " face lies in the plane of the " +
                              FACE_NAMES[f] + " face of " + where(map.blocks[i], i) +
-                             finding_text(", faces the same way and overlaps it by %.0f square units: "
+                             message_text(", faces the same way and overlaps it by %.0f square units: "
                                     "the picture flickers between them",
                                     shared)});
         }
@@ -306,7 +306,7 @@ std::vector<ContentFault> check_player_view(const BlockSource& map, const PointS
       if (t >= 0 && t < nearest) nearest = t, block = i;
     }
     if (nearest <= 1)
-      out.push_back({p.line, finding_text("the player starts facing a solid face %.0f units ahead at "
+      out.push_back({p.line, message_text("the player starts facing a solid face %.0f units ahead at "
                                     "eye height (%s); keep %.0f clear",
                                     nearest * PLAYER_VIEW_CLEARANCE,
                                     where(map.blocks[block], block).c_str(),

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <set>
 
-#include "finding_text.h"
+#include "message_text.h"
 #include "characters/human.h"
 #include "characters/tables.h"
 #include "flow/mission_load.h"
@@ -61,11 +61,11 @@ bool tag_carried(const Points& p, int tag) {
 
 std::string point_text(const Points& p, int index) {
   if (!in_table(p, index))
-    return finding_text("point %d (past the %zu points of the file)", index, p.size());
+    return message_text("point %d (past the %zu points of the file)", index, p.size());
   const SourcePoint& q = p[index];
   const char* word = point_kind_word(q.kind);
-  std::string kind = word ? word : finding_text("kind %d", q.kind);
-  return finding_text("point %d (%s at %s %s %s)", index, kind.c_str(), float_text(q.x).c_str(),
+  std::string kind = word ? word : message_text("kind %d", q.kind);
+  return message_text("point %d (%s at %s %s %s)", index, kind.c_str(), float_text(q.x).c_str(),
                 float_text(q.y).c_str(), float_text(q.z).c_str());
 }
 
@@ -152,12 +152,12 @@ std::vector<RuleFault> link_faults(const Points& p, int i, const char* key, int 
   // A route's `next` of a follow point names the leader instead.
   if (p[i].kind == POINT_ROUTE && p[i].param1 == ROUTE_FOLLOW) need = NEED_CHARACTER, key = "next";
   if (!tag_carried(p, raw))
-    return {fault(severity, i, finding_text("%s=%d names a tag no point carries", key, raw))};
+    return {fault(severity, i, message_text("%s=%d names a tag no point carries", key, raw))};
   int target = link_of(p, raw);
   const char* wanted = "";
   if (fits(p, target, need, wanted)) return {};
   return {fault(severity, i,
-                finding_text("%s= names %s, which is not %s", key, point_text(p, target).c_str(),
+                message_text("%s= names %s, which is not %s", key, point_text(p, target).c_str(),
                        wanted))};
 }
 
@@ -246,29 +246,29 @@ std::vector<RuleFault> check_point_values(const PointSource& mission) {
   for (int i = 0; i < static_cast<int>(p.size()); ++i) {
     const SourcePoint& q = p[i];
     if (!known_kind(q.kind))
-      out.push_back(fault(RULE_WARNING, i, finding_text("kind %d means nothing to the game: the point "
+      out.push_back(fault(RULE_WARNING, i, message_text("kind %d means nothing to the game: the point "
                                                   "places nothing and no link may name it",
                                                   q.kind)));
     if (q.kind == POINT_WEAPON && !is_weapon(q.param1))
-      out.push_back(fault(RULE_ERROR, i, finding_text("weapon=%d is none of the weapons 1 .. %d",
+      out.push_back(fault(RULE_ERROR, i, message_text("weapon=%d is none of the weapons 1 .. %d",
                                                 q.param1, WEAPON_COUNT - 1)));
     if (q.kind == POINT_RANDOM_WEAPON && (!is_weapon(q.param1) || !is_weapon(q.param2)))
-      out.push_back(fault(RULE_ERROR, i, finding_text("a=%d b=%d: both must be weapons 1 .. %d",
+      out.push_back(fault(RULE_ERROR, i, message_text("a=%d b=%d: both must be weapons 1 .. %d",
                                                 q.param1, q.param2, WEAPON_COUNT - 1)));
     if (q.kind == POINT_ARTICLE && (q.param1 < 0 || q.param1 >= ARTICLE_KIND_COUNT))
-      out.push_back(fault(RULE_ERROR, i, finding_text("prop=%d is none of the props 0 .. %d", q.param1,
+      out.push_back(fault(RULE_ERROR, i, message_text("prop=%d is none of the props 0 .. %d", q.param1,
                                                 ARTICLE_KIND_COUNT - 1)));
     if (q.kind == POINT_ROUTE && !route_action_word(q.param1))
-      out.push_back(fault(RULE_ERROR, i, finding_text("action code %d is none of the route actions "
+      out.push_back(fault(RULE_ERROR, i, message_text("action code %d is none of the route actions "
                                                 "0 .. 7 (walk .. rush)",
                                                 q.param1)));
     if (q.kind == POINT_SHOW_MESSAGE) {
       if (q.param1 < 0 || q.param1 >= MESSAGE_LINE_COUNT)
-        out.push_back(fault(RULE_ERROR, i, finding_text("line=%d: the message lines are 0 .. %d",
+        out.push_back(fault(RULE_ERROR, i, message_text("line=%d: the message lines are 0 .. %d",
                                                   q.param1, MESSAGE_LINE_COUNT - 1)));
       else if (q.param1 >= static_cast<int>(mission.messages.size()) ||
                mission.messages[q.param1].empty())
-        out.push_back(fault(RULE_ERROR, i, finding_text("line=%d: the message file has no such line, so "
+        out.push_back(fault(RULE_ERROR, i, message_text("line=%d: the message file has no such line, so "
                                                   "the caption shows nothing",
                                                   q.param1)));
     }
@@ -277,7 +277,7 @@ std::vector<RuleFault> check_point_values(const PointSource& mission) {
       if (in_table(p, profile) && !valid_human_type(p[profile].param1) &&
           profiles_told.insert(profile).second)
         out.push_back(fault(RULE_ERROR, profile,
-                            finding_text("type=%d (a profile of point %d) is none of the character "
+                            message_text("type=%d (a profile of point %d) is none of the character "
                                    "types 0 .. %d",
                                    p[profile].param1, i, HUMAN_TYPE_COUNT - 1)));
     }
@@ -310,7 +310,7 @@ std::vector<RuleFault> check_scripts(const PointSource& mission) {
       if (p[i].tag == SCRIPT_START_TAGS[s]) start = static_cast<int>(i);
     if (start < 0) continue;
     if (!is_step(p, start)) {
-      out.push_back(fault(RULE_WARNING, start, finding_text("script %d starts here, at a point that is "
+      out.push_back(fault(RULE_WARNING, start, message_text("script %d starts here, at a point that is "
                                                       "no step: the script does nothing",
                                                       s)));
       continue;
@@ -327,7 +327,7 @@ std::vector<RuleFault> check_scripts(const PointSource& mission) {
       i = linked(p, i, 2);
     }
     if (!decides && this_script.count(i))
-      out.push_back(fault(RULE_WARNING, i, finding_text("script %d comes back to this step and goes "
+      out.push_back(fault(RULE_WARNING, i, message_text("script %d comes back to this step and goes "
                                                   "round without a success or failure step: it "
                                                   "never ends",
                                                   s)));
@@ -368,28 +368,28 @@ std::vector<RuleFault> check_sides(const PointSource& mission, bool needs_player
     out.push_back(fault(RULE_ERROR, -1, "no player: no human point is marked player (tag 0)"));
   if (needs_player && players > 1)
     out.push_back(fault(RULE_WARNING, player,
-                        finding_text("%d human points are marked player (tag 0): this last one is the "
+                        message_text("%d human points are marked player (tag 0): this last one is the "
                                "player, the others play on their own",
                                players)));
   if (needs_player && player >= 0 && !other_side)
-    out.push_back(fault(RULE_ERROR, -1, finding_text("nobody stands against the player: every character "
+    out.push_back(fault(RULE_ERROR, -1, message_text("nobody stands against the player: every character "
                                                "is on the player's side (team %d), so the mission "
                                                "is won at once",
                                                player_team)));
   if (!needs_player && teams.size() < 2)
     out.push_back(fault(RULE_ERROR, -1, "the scene needs two sides that fight"));
   if (characters > MAX_HUMANS)
-    out.push_back(fault(RULE_ERROR, -1, finding_text("%d characters: the game places %d at most",
+    out.push_back(fault(RULE_ERROR, -1, message_text("%d characters: the game places %d at most",
                                                characters, MAX_HUMANS)));
   if (props > MAX_ARTICLES)
-    out.push_back(fault(RULE_ERROR, -1, finding_text("%d props: the game places %d at most", props,
+    out.push_back(fault(RULE_ERROR, -1, message_text("%d props: the game places %d at most", props,
                                                MAX_ARTICLES)));
   if (weapons > MAX_WEAPON_ITEMS)
-    out.push_back(fault(RULE_ERROR, -1, finding_text("%d weapons lying about: the game places %d at most",
+    out.push_back(fault(RULE_ERROR, -1, message_text("%d weapons lying about: the game places %d at most",
                                                weapons, MAX_WEAPON_ITEMS)));
   constexpr int SKIN_SLOTS = 10;
   if (static_cast<int>(skins.size()) > SKIN_SLOTS)
-    out.push_back(fault(RULE_WARNING, -1, finding_text("the characters wear %zu different skins: the game "
+    out.push_back(fault(RULE_WARNING, -1, message_text("the characters wear %zu different skins: the game "
                                                  "shows %d in one mission, the rest are drawn "
                                                  "without one",
                                                  skins.size(), SKIN_SLOTS)));
@@ -405,13 +405,13 @@ std::vector<RuleFault> check_points_stand(const PointSource& mission) {
     int inside = find_block_at(x, y + KNEES_CLEAR, z, -1, nullptr);
     if (inside < 0) inside = find_block_at(x, y + EYES_CLEAR, z, -1, nullptr);
     if (inside >= 0) {
-      out.push_back({RULE_ERROR, i, inside, finding_text("stands inside block %d", inside)});
+      out.push_back({RULE_ERROR, i, inside, message_text("stands inside block %d", inside)});
       continue;
     }
     Vec3 from{x, y + 0.3f, z}, near{x, y - FLOOR_BELOW, z}, far{x, y - FALL_LOOK, z}, hit{};
     if (trace_nearest_face(&from, &near, &hit) >= 0) continue;
     if (trace_nearest_face(&from, &far, &hit) >= 0)
-      out.push_back(fault(RULE_WARNING, i, finding_text("stands %s units above the floor below it: "
+      out.push_back(fault(RULE_WARNING, i, message_text("stands %s units above the floor below it: "
                                                   "it drops there",
                                                   float_text((y - hit.y) / WORLD_SCALE).c_str())));
     else
@@ -426,7 +426,7 @@ std::vector<RuleFault> check_block_faces() {
     for (int f = 0; f < 6; ++f) {
       const Vec3& n = face_normal[b * 6 + f];
       if (n.x == 0 && n.y == 0 && n.z == 0) {
-        out.push_back({RULE_WARNING, -1, b, finding_text("face %d of block %d has no normal (its corners "
+        out.push_back({RULE_WARNING, -1, b, message_text("face %d of block %d has no normal (its corners "
                                                    "lie on a line): the game never treats this "
                                                    "block as solid",
                                                    f, b)});
@@ -434,7 +434,7 @@ std::vector<RuleFault> check_block_faces() {
       }
       int t = blocks[b].face_texture[f];
       if (t >= 0 && t < BLOCK_TEXTURES && block_texture_names[t][0] == 0) {
-        out.push_back({RULE_ERROR, -1, b, finding_text("face %d of block %d shows texture %d, which the "
+        out.push_back({RULE_ERROR, -1, b, message_text("face %d of block %d shows texture %d, which the "
                                                  "block file names no file for: it is drawn white",
                                                  f, b, t)});
         break;

@@ -1,9 +1,9 @@
-#include "finding_text.h"
+#include "message_text.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-std::string finding_text(const char* format, ...) {
+std::string message_text(const char* format, ...) {
   va_list args;
   va_start(args, format);
   va_list again;
