@@ -11,6 +11,7 @@
 
 #include "shell/options.h"
 #include "shell/settings.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -29,14 +30,8 @@ struct ToolRun {
 // Runs veltrane-config with `args`; standard error is kept apart in err.txt.
 ToolRun tool(const std::string& args) {
   std::string command = std::string(VELTRANE_BIN_DIR) + "/veltrane-config " + args + " 2>" + temp_file("err.txt");
-  FILE* p = popen(command.c_str(), "r");
   ToolRun r{-1, ""};
-  if (!p) return r;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, got);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.code = run_command(command, r.out);
   return r;
 }
 

@@ -17,6 +17,7 @@
 #include "map_source.h"
 #include "pack_fixture.h"
 #include "support/test_files.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -269,22 +270,6 @@ TEST(AddonCheck, EachSpoiledAddonReportsExactlyItsLines) {
   }
 }
 
-namespace {
-
-// Runs a command, returning its exit status and what it printed on standard output.
-int run(const std::string& cmd, std::string& out) {
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  out.clear();
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
-
 TEST(AddonCheck, CommandExitsByErrorsAndSpeaksJson) {
   GameFolder game;
   Addon a;
@@ -295,28 +280,28 @@ TEST(AddonCheck, CommandExitsByErrorsAndSpeaksJson) {
   const std::string check = std::string(VELTRANE_BIN_DIR) + "/veltrane-check --dir " +
                             game.dir.string();
   std::string out;
-  EXPECT_EQ(run(check + " " + (game.dir / "addon/u.mif").string() + " 2>/dev/null", out), 0);
+  EXPECT_EQ(run_command(check + " " + (game.dir / "addon/u.mif").string() + " 2>/dev/null", out), 0);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(run(check + " 2>/dev/null", out), 1);  // every add-on of the folder
+  EXPECT_EQ(run_command(check + " 2>/dev/null", out), 1);  // every add-on of the folder
   std::string t = (game.dir / "addon/t.mif").string();
   EXPECT_EQ(out, t + ":1: error: the list name is 19 characters long and runs under the scroll "
                      "bar: 16 fit\n" +
                      t + ":6: warning: flags 4: only 1 (extra probes for low obstacles) and 2 (a "
                      "dark mission) mean something\n");
-  EXPECT_EQ(run(check + " --json " + t, out), 1);
+  EXPECT_EQ(run_command(check + " --json " + t, out), 1);
   EXPECT_EQ(out, "{\"errors\": 1, \"warnings\": 1, \"findings\": [{\"file\": \"" + t +
                      "\", \"line\": 1, \"severity\": \"error\", \"message\": \"the list name is 19 "
                      "characters long and runs under the scroll bar: 16 fit\"}, {\"file\": \"" + t +
                      "\", \"line\": 6, \"severity\": \"warning\", \"message\": \"flags 4: only 1 "
                      "(extra probes for low obstacles) and 2 (a dark mission) mean something\"}]}\n");
   std::string forge_out;
-  EXPECT_EQ(run(std::string(VELTRANE_BIN_DIR) + "/forge check --dir " + game.dir.string() + " " +
+  EXPECT_EQ(run_command(std::string(VELTRANE_BIN_DIR) + "/forge check --dir " + game.dir.string() + " " +
                     t + " --json",
                 forge_out),
             1);
   EXPECT_EQ(forge_out, out);
-  EXPECT_EQ(run(check + " --bogus 2>/dev/null", out), 2);
-  EXPECT_EQ(run(std::string(VELTRANE_BIN_DIR) + "/veltrane-check --dir /no/such/folder 2>/dev/null",
+  EXPECT_EQ(run_command(check + " --bogus 2>/dev/null", out), 2);
+  EXPECT_EQ(run_command(std::string(VELTRANE_BIN_DIR) + "/veltrane-check --dir /no/such/folder 2>/dev/null",
                 out),
             2);
 }

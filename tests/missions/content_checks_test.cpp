@@ -13,6 +13,7 @@
 
 #include "content_checks.h"
 #include "map_source.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -164,13 +165,9 @@ TEST(ContentChecks, ForgeRefusesAFaultySourceWithItsFileAndLine) {
          "human 0 1 -40 180 profile=@p player\n";
   std::string cmd = std::string(VELTRANE_BIN_DIR) + "/forge --content " + (dir / "content").string() +
                     " --out " + (dir / "game").string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
   std::string out;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  int status = pclose(p);
+  const int code = run_command(cmd, out);
   fs::remove_all(dir);
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(code, 0);
   EXPECT_NE(out.find("map0/blocks.txt: line 4: the top face lies in the plane"), std::string::npos) << out;
 }

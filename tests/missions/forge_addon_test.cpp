@@ -12,24 +12,13 @@
 #include <string>
 
 #include "pack_fixture.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path example = fs::path(VELTRANE_SOURCE_DIR) / "content/addons/yard";
-
-// Runs a command, returning its exit status and what it printed on both streams.
-int run(const std::string& cmd, std::string& out) {
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  out.clear();
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -59,9 +48,9 @@ struct Scratch {
   }
   ~Scratch() { fs::remove_all(dir); }
   int forge(std::string& out) const {
-    return run(std::string(VELTRANE_BIN_DIR) + "/forge addon " + src.string() + " --out " +
-                   game.string(),
-               out);
+    return run_command(std::string(VELTRANE_BIN_DIR) + "/forge addon " + src.string() + " --out " +
+                           game.string() + " 2>&1",
+                       out);
   }
   void edit(const std::string& from, const std::string& to) const {
     std::string text = read(src / "mission.mission");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "map_source.h"
+#include "support/run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +27,6 @@ struct Scratch {
   }
 };
 
-// Runs a command, returning its exit status and what it printed on both streams.
-int run(const std::string& cmd, std::string& out) {
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  out.clear();
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 const std::string forge = std::string(VELTRANE_BIN_DIR) + "/forge";
 
 }  // namespace
@@ -47,9 +36,9 @@ TEST(ForgeCommand, BrokenMapSourceStopsThePackWithItsLine) {
   s.write("content/maps/map0/blocks.txt", "texture 0 a.bmp brick 200 0 0\nbox 0 0 0 10 10 10 0\n");
   s.write("content/maps/map0/tr.mission", "profile @p type=0 team=0\nhuman 0 0 0 0 profile=@q\n");
   std::string out;
-  int rc = run(forge + " --content " + (s.dir / "content").string() + " --out " +
-                   (s.dir / "game").string(),
-               out);
+  int rc = run_command(forge + " --content " + (s.dir / "content").string() + " --out " +
+                           (s.dir / "game").string() + " 2>&1",
+                       out);
   EXPECT_NE(rc, 0);
   EXPECT_NE(out.find("tr.mission: line 2: no point is labelled @q"), std::string::npos) << out;
 }
@@ -71,18 +60,18 @@ TEST(ForgeCommand, DecompilesBlockAndPointFilesToSourceThatCompilesBack) {
   s.write("m/x.msg", write_message_file(points));
 
   std::string text;
-  ASSERT_EQ(run(forge + " decompile " + (s.dir / "m/temp.bd1").string(), text), 0) << text;
+  ASSERT_EQ(run_command(forge + " decompile " + (s.dir / "m/temp.bd1").string() + " 2>&1", text), 0) << text;
   BlockSource back;
   ASSERT_TRUE(parse_block_source(text, back, error)) << error << "\n" << text;
   EXPECT_EQ(write_block_file(back), bd1);
 
-  ASSERT_EQ(run(forge + " decompile " + (s.dir / "m/x.pd1").string(), text), 0) << text;
+  ASSERT_EQ(run_command(forge + " decompile " + (s.dir / "m/x.pd1").string() + " 2>&1", text), 0) << text;
   PointSource pback;
   ASSERT_TRUE(parse_point_source(text, pback, error)) << error << "\n" << text;
   EXPECT_EQ(write_point_file(pback), pd1);
   ASSERT_EQ(pback.messages.size(), 1u);
   EXPECT_EQ(pback.messages[0], "hello");
 
-  EXPECT_NE(run(forge + " decompile " + (s.dir / "m/x.msg").string(), text), 0);
-  EXPECT_NE(run(forge + " decompile " + (s.dir / "m/none.bd1").string(), text), 0);
+  EXPECT_NE(run_command(forge + " decompile " + (s.dir / "m/x.msg").string() + " 2>&1", text), 0);
+  EXPECT_NE(run_command(forge + " decompile " + (s.dir / "m/none.bd1").string() + " 2>&1", text), 0);
 }
