@@ -29,6 +29,7 @@
 #include "platform/window.h"
 #include "replay.h"
 #include "script.h"
+#include "shell/messages.h"
 #include "shell/options.h"
 #include "shell/pacing.h"
 #include "shell/process.h"
@@ -239,6 +240,9 @@ void watch_frame() {
   if (!rebuild_addon(addon_watch)) {
     std::fprintf(stderr, "veltrane-sim: the build has errors (above): the last good build plays "
                          "on\n");
+    // Someone playing in the window may not be looking at the terminal: say it where they look,
+    // with the game's own passing notice, which leaves as the mission's messages do.
+    show_message(40, 180, 16, 20, "add-on has errors: see the terminal", 255, 60, 60);
     return;
   }
   if (!start_mission_directly(1, options.addon)) {

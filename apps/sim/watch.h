@@ -19,8 +19,9 @@ struct AddonWatch {
   std::chrono::steady_clock::time_point next_look;
 };
 
-// The source folder's files (`folder` absolute, or from the current folder), one line each: relative name, size, modification time. Files whose
-// names start with a dot (an editor's swap and backup files) are left out.
+// The source folder's files (`folder` absolute, or from the current folder), one line each:
+// relative name, size, modification time. Files whose names start with a dot (an editor's swap
+// and backup files) are left out.
 std::string source_stamp(const std::string& folder);
 
 // The forge program beside the running program, or "" when there is none.

@@ -8,6 +8,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/err" ] && grep -v ALSA "$work/err" | sed 's/^/  stderr: /'; exit 1; }
 
+# watched_yard SOURCE_DIR: a game folder of the installed data and a copy of the docs' worked
+# example to edit, for the runner's watch mode.
+watched_yard() {
+  [ -d "${1}/content/addons/yard" ] || fail "no source folder given"
+  mkdir -p "$work/game/addon"
+  ln -s "$game/data" "$work/game/data"
+  cp "$game/config.dat" "$work/game/"
+  cp -r "$1/content/addons/yard" "$work/yard"
+}
+seen() { grep -c -- "$1" "$work/err"; }
+wait_for() {  # wait_for TEXT COUNT: until the runner (process $pid) has said TEXT COUNT times
+  for _ in $(seq 300); do
+    [ "$(seen "$1")" -ge "$2" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the runner ended, waiting for: $1"
+    sleep 0.1
+  done
+  fail "the runner never said: $1"
+}
+
 case "$case_name" in
   json)
     "$sim" --dir "$game" --frames 100 --unpaced --seed 7 >"$work/out" 2>"$work/err" || fail "exit code $?"
@@ -115,20 +134,7 @@ case "$case_name" in
     # The worked example of docs/addons.md played while its source is edited: an edit with an
     # error keeps the build playing, a good edit starts the mission again with the change (the
     # player's character type, so the hit points tell which build plays).
-    [ -d "${4:-}/content/addons/yard" ] || fail "no source folder given"
-    mkdir -p "$work/game/addon"
-    ln -s "$game/data" "$work/game/data"
-    cp "$game/config.dat" "$work/game/"
-    cp -r "$4/content/addons/yard" "$work/yard"
-    seen() { grep -c -- "$1" "$work/err"; }
-    wait_for() {  # wait_for TEXT COUNT: until the runner has said TEXT COUNT times
-      for _ in $(seq 300); do
-        [ "$(seen "$1")" -ge "$2" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the runner ended, waiting for: $1"
-        sleep 0.1
-      done
-      fail "the runner never said: $1"
-    }
+    watched_yard "${4:-}"
     (cd "$work" && exec "$sim" --dir game --addon 0 --watch yard --frames 100000 --seed 1 \
       >"$work/out" 2>"$work/err") &
     pid=$!
@@ -148,6 +154,30 @@ case "$case_name" in
     frame=$(echo "$last" | sed 's/.*"frame": \([0-9]*\).*/\1/')
     since=$(echo "$last" | sed 's/.*"mission_frames": \([0-9]*\).*/\1/')
     [ "$since" -lt "$frame" ] || fail "the mission did not start again: $last"
+    ;;
+  watch-notice)
+    # A build with errors says so in the window too. The notice is shown in full from its 32nd to
+    # its 95th frame, so of pictures taken every 40 frames one shows it so, whenever it came
+    # (the runs of the slowest machines included: it has 9 s to come).
+    watched_yard "${4:-}"
+    pictures="40 80 120 160 200 240 280"
+    shots=()
+    for f in $pictures; do shots+=(--shot "$f:$work/notice-$f.png"); done
+    (cd "$work" && exec "$sim" --dir game --addon 0 --watch yard --frames 300 --seed 1 \
+      "${shots[@]}" >"$work/out" 2>"$work/err") &
+    pid=$!
+    wait_for "yard.mif built in" 1
+    sleep 0.5
+    echo "humn @nobody 0 1 0" >>"$work/yard/mission.mission"
+    wait_for "the last good build plays on" 1
+    wait "$pid" || fail "exit code $?"
+    most=0
+    for f in $pictures; do
+      red=$(convert "$work/notice-$f.png" -crop 560x24+40+176 +repage \
+        -fx 'r > 0.8 && g < 0.35 && b < 0.35' -format '%[fx:round(mean * w * h)]' info:)
+      [ "$red" -gt "$most" ] && most=$red
+    done
+    [ "$most" -ge 300 ] || fail "no notice in the window: at most $most red pixels where it stands"
     ;;
   *)
     echo "unknown case $case_name"
