@@ -11,7 +11,6 @@ Exits 0 when every step passed, 1 on the first failure (naming the step and keep
 that failed as FAILED-<step>.png), 77 when Xvfb, xdotool or ImageMagick is not installed.
 """
 import argparse
-import ctypes
 import os
 import re
 import shutil
@@ -69,10 +68,7 @@ class Session:
         self.xvfb = None
         self.game = None
         self.step_no = 0
-        self.env = dict(os.environ)
-        self.env["SDL_AUDIODRIVER"] = "dummy"
-        self.env["SDL_VIDEODRIVER"] = "x11"
-        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env = x_display.x11_env()
         self.window = None
         self.origin = (0, 0)
         self.px, self.py = 320, 240  # where the game's own pointer is
@@ -84,9 +80,7 @@ class Session:
         self.xvfb = x_display.start_xvfb(self.env, screen)
 
     def run(self, *cmd, check=True):
-        return subprocess.run(list(cmd), env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=60, check=check,
-                              universal_newlines=True)
+        return x_display.run(self.env, *cmd, check=check)
 
     def start_game(self):
         self.err_path = os.path.join(self.work, "stderr-%d.txt" % time.time_ns())
@@ -94,34 +88,18 @@ class Session:
         self.game = subprocess.Popen([os.path.join(self.args.bin, "veltrane")], cwd=self.args.game,
                                      env=self.env, stdout=subprocess.DEVNULL, stderr=self.err)
         self.px, self.py = 320, 240
-        deadline = time.time() + 60
-        while time.time() < deadline:
-            self.window = self.window_named("Veltrane")
-            if self.window:
-                break
-            if self.game.poll() is not None:
-                raise Failure("the game ended before its window came up (exit %d): %s"
-                              % (self.game.returncode, self.stderr_text()))
-            time.sleep(0.1)
-        if not self.window:
-            raise Failure("no game window within 60 s")
+        self.window = x_display.wait_for_window(self.env, self.game, "Veltrane", self.stderr_text)
         self.origin = self.geometry()[:2]
 
     def stderr_text(self):
         self.err.flush()
-        with open(self.err_path) as f:
-            return " | ".join(line.strip() for line in f if "ALSA" not in line)
+        return x_display.program_output(self.err_path)
 
     def window_named(self, name):
         return x_display.window_named(self.env, name)
 
     def geometry(self):
-        info = self.run("xwininfo", "-id", self.window).stdout
-        value = {}
-        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-            value[key] = int(re.search(key + r":\s+(-?\d+)", info).group(1))
-        return (value["Absolute upper-left X"], value["Absolute upper-left Y"],
-                value["Width"], value["Height"])
+        return x_display.window_geometry(self.env, self.window)
 
     def wait_exit(self, timeout=30):
         try:
@@ -131,29 +109,7 @@ class Session:
 
     def close_window(self):
         """What a window manager's close button sends: WM_DELETE_WINDOW."""
-        x11 = ctypes.CDLL("libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.c_void_p]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
-        if not display:
-            raise Failure("cannot open the display to close the window")
-        # XClientMessageEvent: type, serial, send_event, display, window, message_type, format,
-        # then five longs; padded to the size of an XEvent.
-        event = (ctypes.c_long * 24)()
-        event[0] = 33  # ClientMessage
-        event[4] = int(self.window, 0)
-        event[5] = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-        event[6] = 32
-        event[7] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-        x11.XSendEvent(display, int(self.window, 0), 0, 0, event)
-        x11.XFlush(display)
-        x11.XCloseDisplay(display)
+        x_display.close_window(self.env["DISPLAY"], self.window)
 
     def stop(self):
         if self.game and self.game.poll() is None:

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "setup"))
 import play_test  # noqa: E402
 import setup_window_test  # noqa: E402
+import x_display  # noqa: E402
 
 MAIN_GROUP, SETTINGS_GROUP = "[Desktop Entry]", "[Desktop Action Settings]"
 
@@ -77,16 +78,7 @@ class MenuSession(play_test.Session):
         self.err = open(self.err_path, "w")
         self.game = subprocess.Popen(["runuser", "-u", self.user, "--", "env", "-i"] + env +
                                      command, cwd=cwd, stdout=stdout, stderr=self.err)
-        self.window = None
-        deadline = time.time() + 60
-        while not self.window:
-            if self.game.poll() is not None:
-                raise play_test.Failure("%s ended before its window came up (exit %d): %s"
-                                        % (command[0], self.game.returncode, self.stderr_text()))
-            if time.time() > deadline:
-                raise play_test.Failure("no window \"%s\" within 60 s" % title)
-            time.sleep(0.1)
-            self.window = self.window_named(title)
+        self.window = x_display.wait_for_window(self.env, self.game, title, self.stderr_text)
         self.origin = self.geometry()[:2]
 
 

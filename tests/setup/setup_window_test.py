@@ -94,8 +94,7 @@ class Session:
     def __init__(self, args):
         self.args = args
         self.work = tempfile.mkdtemp(prefix="veltrane-setup-")
-        self.env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
-        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env = x_display.x11_env()
         self.xvfb = None
         self.setup = None
         self.window = None
@@ -106,9 +105,7 @@ class Session:
         self.xvfb = x_display.start_xvfb(self.env)
 
     def run(self, *cmd, check=True):
-        return subprocess.run(list(cmd), env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=60, check=check,
-                              universal_newlines=True)
+        return x_display.run(self.env, *cmd, check=check)
 
     def folder(self, name, config, ini=None):
         """A game folder of its own: the shipped data linked in, the given settings files."""
@@ -127,37 +124,15 @@ class Session:
         self.out = open(self.out_path, "w")
         self.setup = subprocess.Popen([os.path.join(self.args.bin, "veltrane-setup")], cwd=folder,
                                       env=self.env, stdout=self.out, stderr=subprocess.STDOUT)
-        deadline = time.time() + 60
-        while time.time() < deadline:
-            self.window = self.window_named("Veltrane setup")
-            if self.window:
-                return
-            if self.setup.poll() is not None:
-                raise Failure("veltrane-setup ended before its window came up: %s" % self.output())
-            time.sleep(0.1)
-        names = [line.split(None, 1)[1] for line in self.run(
-            "xwininfo", "-root", "-children", check=False).stdout.splitlines()
-            if line.strip().startswith("0x") and len(line.split(None, 1)) > 1]
-        raise Failure("no setup window within 60 s (windows: %s; output: %s)"
-                      % (", ".join(names) or "none", self.output()))
+        self.window = x_display.wait_for_window(self.env, self.setup, "Veltrane setup", self.output)
 
     def output(self):
         if not self.out.closed:
             self.out.flush()
-        with open(self.out_path) as f:
-            return " | ".join(line.strip() for line in f if "ALSA" not in line)
-
-    def window_named(self, name):
-        return x_display.window_named(self.env, name)
+        return x_display.program_output(self.out_path)
 
     def geometry(self):
-        info = self.run("xwininfo", "-id", self.window).stdout
-        value = {}
-        for line in info.splitlines():
-            key, _, v = line.strip().partition(":")
-            value[key] = v.strip()
-        return (int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"]),
-                int(value["Width"]), int(value["Height"]))
+        return x_display.window_geometry(self.env, self.window)
 
     def ended(self, timeout=20):
         try:
@@ -210,9 +185,7 @@ class Session:
         time.sleep(0.1)
 
     def close_window(self):
-        subprocess.run([sys.executable, os.path.join(self.args.source_tests, "platform",
-                                                     "close_window.py"), self.window],
-                       env=self.env, check=True, timeout=30)
+        x_display.close_window(self.env["DISPLAY"], self.window)
 
 
 def read(path):
@@ -404,7 +377,6 @@ def main():
     args = parser.parse_args()
     for name in ("bin", "game", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
-    args.source_tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "import"))
     if missing:
         print("%s is not installed: skipped" % missing)
