@@ -163,6 +163,17 @@ int pointer_after_motion_to(int wx, int wy, int* py) {
   return x;
 }
 
+// What the system says after the window's size changed, handled as the game's loop handles it.
+void tell_window_resized() {
+  SDL_Event resized = {};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
+  SDL_PushEvent(&resized);
+  while (window_poll_event() != WINDOW_NO_EVENT) {
+  }
+}
+
 // Full screen fills the desktop, and the picture is scaled up to it.
 TEST(FullScreenWindow, FillsTheDesktop) {
   ASSERT_TRUE(window_create(true)) << SDL_GetError();
@@ -204,13 +215,7 @@ TEST(FullScreenWindow, PointerMapsThroughTheLetterbox) {
     EXPECT_EQ(pointer_after_motion_to(c.wx, c.wy, &y), c.px) << c.wx << "," << c.wy;
     EXPECT_EQ(y, c.py) << c.wx << "," << c.wy;
   }
-  SDL_Event resized = {};
-  resized.type = SDL_WINDOWEVENT;
-  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  resized.window.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
-  SDL_PushEvent(&resized);
-  while (window_poll_event() != WINDOW_NO_EVENT) {
-  }
+  tell_window_resized();
   window_client_size(&w, &h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
@@ -249,13 +254,7 @@ TEST(ScaledWindow, SizeAndPointerFollowTheScaleAndFilter) {
     EXPECT_EQ(pointer_after_motion_to(c.wx, c.wy, &y), c.px);
     EXPECT_EQ(y, c.py);
     SDL_SetWindowSize((SDL_Window*)window_handle(), 700, 500);
-    SDL_Event resized = {};
-    resized.type = SDL_WINDOWEVENT;
-    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    resized.window.windowID = SDL_GetWindowID((SDL_Window*)window_handle());
-    SDL_PushEvent(&resized);
-    while (window_poll_event() != WINDOW_NO_EVENT) {
-    }
+    tell_window_resized();
     window_client_size(&w, &h);
     EXPECT_EQ(w, c.w);
     EXPECT_EQ(h, c.h);
