@@ -10,7 +10,6 @@ step for what that step must show. The screenshots are kept in the artifact fold
 Exits 0 when every step passed, 1 on the first failure (naming the step and keeping the picture
 that failed as FAILED-<step>.png), 77 when Xvfb, xdotool or ImageMagick is not installed.
 """
-import argparse
 import os
 import re
 import shutil
@@ -826,17 +825,8 @@ def play(s):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    for name in ("bin", "game", "source", "out"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
-    missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "xprop", "import"))
-    if missing:
-        print("%s is not installed: skipped" % missing)
+    args = x_display.folder_arguments("bin", "game", "source", "out")
+    if x_display.skipped_without(("Xvfb", "xdotool", "xwininfo", "xprop", "import")):
         return 77
     x_display.fresh_picture_folder(args.out)
     s = Session(args)

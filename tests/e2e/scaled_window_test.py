@@ -175,15 +175,8 @@ def run_case(s, names, titles):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--bin", "--game", "--source", "--out"):
-        parser.add_argument(name, required=True)
-    args = parser.parse_args()
-    for name in ("bin", "game", "source", "out"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
-    missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "import"))
-    if missing:
-        print("%s is not installed: skipped" % missing)
+    args = x_display.folder_arguments("bin", "game", "source", "out")
+    if x_display.skipped_without(("Xvfb", "xdotool", "xwininfo", "import")):
         return 77
     x_display.fresh_picture_folder(args.out)
     names = list_names(args.source)

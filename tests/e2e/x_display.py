@@ -1,6 +1,7 @@
 """What the end-to-end tests that drive a real window share: a private Xvfb for each test, the
 environment of the program under test, a window found by its title, its place on the screen and
 its close button, and the checks made before a test can run at all. Standard library only."""
+import argparse
 import ctypes
 import os
 import re
@@ -149,9 +150,25 @@ def window_named(env, name):
     return None
 
 
-def missing_tool(tools):
-    """The first of the programs a test drives that is not installed, or None."""
-    return next((tool for tool in tools if not shutil.which(tool)), None)
+def folder_arguments(*names):
+    """The test's command line: a required `--NAME FOLDER` for each name, made absolute, since the
+    test changes folders while it runs."""
+    parser = argparse.ArgumentParser()
+    for name in names:
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    for name in names:
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    return args
+
+
+def skipped_without(tools):
+    """Whether one of the programs a test drives is not installed; it says which, and the test is
+    then skipped (CTest's code 77) rather than failed."""
+    missing = next((tool for tool in tools if not shutil.which(tool)), None)
+    if missing:
+        print("%s is not installed: skipped" % missing)
+    return missing is not None
 
 
 def fresh_picture_folder(out):

@@ -10,7 +10,6 @@ step must show, and compares the files with the bytes expected afterwards.
 Exits 0 when every step passed, 1 on the first failure (keeping the picture as FAILED-<step>.png),
 77 when Xvfb, xdotool or ImageMagick is not installed.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -370,16 +369,8 @@ def wrong_size(s):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    for name in ("bin", "game", "out"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
-    missing = x_display.missing_tool(("Xvfb", "xdotool", "xwininfo", "import"))
-    if missing:
-        print("%s is not installed: skipped" % missing)
+    args = x_display.folder_arguments("bin", "game", "out")
+    if x_display.skipped_without(("Xvfb", "xdotool", "xwininfo", "import")):
         return 77
     x_display.fresh_picture_folder(args.out)
     s = Session(args)
