@@ -47,7 +47,10 @@ SDL_Window* sdl_game_window() { return game_window; }
 
 bool window_create(bool fullscreen, int scale) {
   if (game_window) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "veltrane: no window: %s\n", SDL_GetError());
+    return false;
+  }
   prepare_gl_attributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -64,6 +67,8 @@ bool window_create(bool fullscreen, int scale) {
   game_window = SDL_CreateWindow("Veltrane", 0, 0, CLIENT_W * window_scale,
                                  CLIENT_H * window_scale, flags);
   if (!game_window) {
+    // The caller's message says what the player can do; this line says what the system refused.
+    fprintf(stderr, "veltrane: no window: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
