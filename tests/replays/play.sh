@@ -121,15 +121,19 @@ case "$case_name" in
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    # A machine busy with the other tests may take seconds for either: wait as the other window
+    # tests do, 20 s for the server and 60 s for the window.
+    for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
     export DISPLAY=:$(cat "$work/display")
     # Frames run only while the window has the focus; a bare Xvfb gives it at once.
     timeout 120 "$sim" --dir "$game" --mission 1 --seed 3 --window --frames 300 \
       --record "$work/w.replay" >"$work/rec" 2>"$work/err" &
     player=$!
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
       window=$(xdotool search --name Veltrane 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+      kill -0 $player 2>/dev/null || break
       sleep 0.1
     done
     [ -n "$window" ] || fail "no game window"
